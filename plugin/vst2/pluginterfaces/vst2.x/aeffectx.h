@@ -1,0 +1,3 @@
+// See aeffect.h: FST declares the extended interface in the same header.
+#pragma once
+#include <pluginterfaces/fst/aeffectx.h>

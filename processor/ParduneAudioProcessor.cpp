@@ -1,0 +1,187 @@
+#include "ParduneAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    const char* const parameterNames[ParduneAudioProcessor::totalNumParams] = { "Cut (Bypass)",
+                                                                                "Pre Gain",
+                                                                                "Ceiling",
+                                                                                "Post Gain",
+                                                                                "Auto Gain Compensation" };
+}
+
+//==============================================================================
+// Hosts name the buses, so they get the names a host shows next to its meters.
+ParduneAudioProcessor::ParduneAudioProcessor()
+    : AudioProcessor (BusesProperties().withInput ("Audio Input", juce::AudioChannelSet::stereo(), true)
+                                       .withOutput ("Audio Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+ParduneAudioProcessor::~ParduneAudioProcessor() = default;
+
+//==============================================================================
+const juce::String ParduneAudioProcessor::getName() const    { return JucePlugin_Name; }
+
+void ParduneAudioProcessor::prepareToPlay (double, int)      {}
+void ParduneAudioProcessor::releaseResources()               {}
+
+//==============================================================================
+void ParduneAudioProcessor::processBlock (juce::AudioSampleBuffer& buffer, juce::MidiBuffer&)
+{
+    if (getTotalNumInputChannels() < 2)
+        return;
+
+    const auto cutValue = cut.load (relaxed);
+
+    if (cutValue != 0.0f)
+        return;
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        processSamplePair (left[i], right[i]);
+}
+
+void ParduneAudioProcessor::processSamplePair (float& left, float& right)
+{
+    const auto preGainFactor = juce::Decibels::decibelsToGain (preGain.load (relaxed));
+    const auto ceilingGain = juce::Decibels::decibelsToGain (ceiling.load (relaxed));
+    const auto postGainFactor = juce::Decibels::decibelsToGain (postGain.load (relaxed));
+
+    left *= preGainFactor;
+    right *= preGainFactor;
+
+    auto clip = [ceilingGain] (float& sample)
+    {
+        if (sample > ceilingGain)
+        {
+            const auto overshoot = sample - ceilingGain;
+            sample = ceilingGain;
+            return overshoot;
+        }
+
+        if (sample < -ceilingGain)
+        {
+            const auto overshoot = -(sample + ceilingGain);
+            sample = -ceilingGain;
+            return overshoot;
+        }
+
+        return 0.0f;
+    };
+
+    const auto leftOvershoot = clip (left);
+    const auto rightOvershoot = clip (right);
+
+    clipAmount.store (rightOvershoot > leftOvershoot ? rightOvershoot : leftOvershoot, relaxed);
+    needsRefresh.store (true, relaxed);
+
+    auto makeUpGain = 1.0f;
+
+    if (autoGain.load (relaxed) != 0.0f)
+        makeUpGain = (float) juce::Decibels::decibelsToGain ((double) ceiling.load (relaxed) * -0.4);
+
+    left = (left * makeUpGain) * postGainFactor;
+    right = (right * makeUpGain) * postGainFactor;
+}
+
+float ParduneAudioProcessor::getClipAmount()
+{
+    needsRefresh.store (true, relaxed);
+    return clipAmount.load (relaxed);
+}
+
+//==============================================================================
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+const juce::String ParduneAudioProcessor::getInputChannelName (int channelIndex) const    { return juce::String (channelIndex + 1); }
+const juce::String ParduneAudioProcessor::getOutputChannelName (int channelIndex) const   { return juce::String (channelIndex + 1); }
+bool ParduneAudioProcessor::isInputChannelStereoPair (int) const                          { return true; }
+bool ParduneAudioProcessor::isOutputChannelStereoPair (int) const                         { return true; }
+
+//==============================================================================
+int ParduneAudioProcessor::getNumParameters()    { return totalNumParams; }
+
+std::atomic<float>* ParduneAudioProcessor::getParameterField (int index) noexcept
+{
+    // One unsigned comparison rejects negative indices as well as those past the end.
+    if ((unsigned int) index >= (unsigned int) totalNumParams)
+        return nullptr;
+
+    std::atomic<float>* const fields[] = { &cut, &preGain, &ceiling, &postGain, &autoGain };
+    return fields[index];
+}
+
+const juce::String ParduneAudioProcessor::getParameterName (int index)
+{
+    if ((unsigned int) index >= (unsigned int) totalNumParams)
+        return {};
+
+    return parameterNames[index];
+}
+
+float ParduneAudioProcessor::getParameter (int index)
+{
+    if (auto* field = getParameterField (index))
+        return field->load (relaxed);
+
+    return 0.0f;
+}
+
+const juce::String ParduneAudioProcessor::getParameterText (int index)
+{
+    if (auto* field = getParameterField (index))
+        return juce::String (field->load (relaxed));
+
+    return {};
+}
+
+void ParduneAudioProcessor::setParameter (int index, float newValue)
+{
+    if (auto* field = getParameterField (index))
+    {
+        field->store (newValue, relaxed);
+        needsRefresh.store (true, relaxed);
+    }
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+//==============================================================================
+bool ParduneAudioProcessor::silenceInProducesSilenceOut() const    { return true; }
+double ParduneAudioProcessor::getTailLengthSeconds() const         { return 0.0; }
+bool ParduneAudioProcessor::acceptsMidi() const                    { return false; }
+bool ParduneAudioProcessor::producesMidi() const                   { return false; }
+
+//==============================================================================
+juce::AudioProcessorEditor* ParduneAudioProcessor::createEditor()    { return nullptr; }
+bool ParduneAudioProcessor::hasEditor() const                        { return false; }
+
+//==============================================================================
+int ParduneAudioProcessor::getNumPrograms()                                        { return 1; }
+int ParduneAudioProcessor::getCurrentProgram()                                     { return 0; }
+void ParduneAudioProcessor::setCurrentProgram (int)                                {}
+const juce::String ParduneAudioProcessor::getProgramName (int)                     { return "Pardune init"; }
+void ParduneAudioProcessor::changeProgramName (int, const juce::String&)           {}
+
+//==============================================================================
+void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ignoreUnused (destData);
+}
+
+void ParduneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    juce::ignoreUnused (data, sizeInBytes);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ParduneAudioProcessor();
+}
