@@ -1,4 +1,6 @@
 #include "ParduneAudioProcessor.h"
+#include "ParduneAudioParameter.h"
+#include "ParduneStateBlock.h"
 
 #include <cmath>
 
@@ -19,6 +21,10 @@ ParduneAudioProcessor::ParduneAudioProcessor()
     : AudioProcessor (BusesProperties().withInput ("Audio Input", juce::AudioChannelSet::stereo(), true)
                                        .withOutput ("Audio Output", juce::AudioChannelSet::stereo(), true))
 {
+    // Parameter objects of our own, so the wrappers present the raw fields the way
+    // each format needs; they are added in index order, which is what hosts address.
+    for (int i = 0; i < totalNumParams; ++i)
+        addParameter (new ParduneAudioParameter (*this, i));
 }
 
 ParduneAudioProcessor::~ParduneAudioProcessor() = default;
@@ -172,12 +178,57 @@ void ParduneAudioProcessor::changeProgramName (int, const juce::String&)        
 //==============================================================================
 void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    const auto switchText = [] (float value) { return value != 0.0f ? "1" : "0"; };
+
+    const auto preGainValue = preGain.load (relaxed);
+    const auto ceilingValue = ceiling.load (relaxed);
+    const auto postGainValue = postGain.load (relaxed);
+    const auto autoGainValue = autoGain.load (relaxed);
+    const auto cutValue = cut.load (relaxed);
+
+    juce::XmlElement root ("Root");
+    root.createNewChildElement ("PreGain")->addTextElement (juce::String (preGainValue));
+    root.createNewChildElement ("Ceiling")->addTextElement (juce::String (ceilingValue));
+    root.createNewChildElement ("PostGain")->addTextElement (juce::String (postGainValue));
+    root.createNewChildElement ("AutoGain")->addTextElement (switchText (autoGainValue));
+    root.createNewChildElement ("Cut")->addTextElement (switchText (cutValue));
+
+    ParduneStateBlock::write (root, destData);
 }
 
 void ParduneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    const auto document = ParduneStateBlock::read (data, sizeInBytes);
+
+    if (document == nullptr)
+        return;
+
+    // A switch comes back on only for exactly 1, so a block always restores the
+    // on/off state it was saved with.
+    const auto switchValue = [] (float number) { return number == 1.0f ? 1.0f : 0.0f; };
+
+    for (auto* child : document->getChildIterator())
+    {
+        std::atomic<float>* field = nullptr;
+        auto isSwitch = false;
+
+        if      (child->hasTagName ("PreGain"))    field = &preGain;
+        else if (child->hasTagName ("Ceiling"))    field = &ceiling;
+        else if (child->hasTagName ("PostGain"))   field = &postGain;
+        else if (child->hasTagName ("AutoGain"))   { field = &autoGain; isSwitch = true; }
+        else if (child->hasTagName ("Cut"))        { field = &cut; isSwitch = true; }
+
+        if (field == nullptr)
+            continue;
+
+        // The number is worked out before the store, so the field only ever
+        // holds its old value or its new one.
+        const auto number = child->getAllSubText().getFloatValue();
+        field->store (isSwitch ? switchValue (number) : number, relaxed);
+        needsRefresh.store (true, relaxed);
+    }
+
+    needsRefresh.store (true, relaxed);
 }
 
 //==============================================================================
