@@ -2,11 +2,162 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 using pardune::host::Vst2Plugin;
 
-TEST (Vst2Host, LoadsTheEffect)
+namespace
 {
-    Vst2Plugin plugin;
-    ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+    // Each test gets an effect freshly made by VSTPluginMain and opened, as a host makes one.
+    class Vst2HostTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+        }
+
+        Vst2Plugin plugin;
+    };
+
+    // A four-character code as VST 2.4 passes it: the first character in the most significant byte.
+    int fourCC (const char* text)
+    {
+        unsigned result = 0;
+
+        for (int i = 0; i < 4; ++i)
+            result = (result << 8) | (unsigned char) text[i];
+
+        return (int) result;
+    }
+}
+
+//==============================================================================
+TEST_F (Vst2HostTest, ReportsTheEffectsIdentity)
+{
+    const auto& effect = plugin.getEffect();
+
+    EXPECT_EQ (effect.uniqueID, 0x4F765064);
+    EXPECT_EQ (effect.version, 120);
     EXPECT_EQ (plugin.getEffectName(), "Pardune");
+    EXPECT_EQ (plugin.getProductString(), "Pardune");
+    EXPECT_EQ (plugin.getVendorString(), "Orlavent");
+    EXPECT_EQ (plugin.getCategory(), kPlugCategEffect);
+    EXPECT_EQ (effect.numInputs, 2);
+    EXPECT_EQ (effect.numOutputs, 2);
+    EXPECT_EQ (effect.flags & effFlagsIsSynth, 0);
+}
+
+// JUCE 7 reports the version code itself (0x00010200) as the vendor version for a major version of 1
+// or more; only the effect's version field carries 120.
+TEST_F (Vst2HostTest, VendorVersionIsTheFrameworksEncodingOfTheVersionCode)
+{
+    EXPECT_EQ (plugin.getVendorVersion(), 0x00010200);
+}
+
+//==============================================================================
+// JUCE 7 hands a host up to 32 characters of a parameter's name, so "Auto Gain Compensation" arrives whole.
+TEST_F (Vst2HostTest, ParametersHaveTheirNamesValueTextsAndNoLabels)
+{
+    struct Case { int index; const char* name; float value; const char* display; };
+
+    const Case cases[] = { { 0, "Cut (Bypass)",           0.0f,   "0" },
+                           { 1, "Pre Gain",               0.0f,   "0" },
+                           { 2, "Ceiling",                0.0f,   "0" },
+                           { 3, "Post Gain",              -0.01f, "-0.01" },
+                           { 4, "Auto Gain Compensation", 1.0f,   "1" } };
+
+    ASSERT_EQ (plugin.getNumParameters(), 5);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (plugin.getParameterName (c.index), c.name);
+        EXPECT_EQ (plugin.getParameter (c.index), c.value);
+        EXPECT_EQ (plugin.getParameterDisplay (c.index), c.display);
+        EXPECT_EQ (plugin.getParameterLabel (c.index), "");
+    }
+}
+
+TEST_F (Vst2HostTest, ParameterValuesPassUnscaled)
+{
+    struct Case { const char* name; int index; float value; const char* display; };
+
+    const Case cases[] = { { "gain beyond 0..1",         1, 7.5f,   "7.5" },
+                           { "negative ceiling",         2, -12.0f, "-12" },
+                           { "beyond the panel's range", 1, 30.0f,  "30" },
+                           { "half-on switch",           0, 0.5f,   "0.5" },
+                           { "switch off",               4, 0.0f,   "0" } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        plugin.setParameter (c.index, c.value);
+        EXPECT_EQ (plugin.getParameter (c.index), c.value);
+        EXPECT_EQ (plugin.getParameterDisplay (c.index), c.display);
+    }
+}
+
+//==============================================================================
+TEST_F (Vst2HostTest, HasTheSingleProgram)
+{
+    EXPECT_EQ (plugin.getNumPrograms(), 1);
+    EXPECT_EQ (plugin.getProgram(), 0);
+    EXPECT_EQ (plugin.getProgramName(), "Pardune init");
+    EXPECT_EQ (plugin.getProgramNameIndexed (0), "Pardune init");
+
+    plugin.setProgram (3);
+    EXPECT_EQ (plugin.getProgram(), 0);
+    EXPECT_EQ (plugin.getProgramName(), "Pardune init");
+}
+
+TEST_F (Vst2HostTest, RefusesEveryMidiCanDo)
+{
+    for (auto* request : { "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents",
+                           "sendVstEvents", "sendVstMidiEvent", "sendVstMidiEvents" })
+    {
+        SCOPED_TRACE (request);
+        EXPECT_EQ (plugin.canDo (request), -1);
+    }
+}
+
+//==============================================================================
+TEST_F (Vst2HostTest, VendorSpecificFuidRequestGivesTheVst3ComponentId)
+{
+    const unsigned char expected[16] = { 0x56, 0x53, 0x54, 0x4F, 0x76, 0x50, 0x64, 0x70,
+                                         0x61, 0x72, 0x64, 0x75, 0x6E, 0x65, 0x00, 0x00 };
+
+    for (auto* selector : { "stCA", "stCa" })
+    {
+        SCOPED_TRACE (selector);
+
+        // Bytes past the 16 the host asked for must stay as they were.
+        std::array<unsigned char, 32> buffer;
+        buffer.fill (0xAA);
+
+        EXPECT_NE (plugin.vendorSpecific (fourCC (selector), fourCC ("FUID"), buffer.data()), 0);
+        EXPECT_EQ (std::memcmp (buffer.data(), expected, 16), 0);
+
+        for (std::size_t i = 16; i < buffer.size(); ++i)
+            EXPECT_EQ (buffer[i], 0xAA) << "byte " << i;
+    }
+}
+
+//==============================================================================
+TEST_F (Vst2HostTest, AcceptsOnlyTheChannelConfigurations)
+{
+    struct Case { const char* name; int numInputs, numOutputs; bool accepted; };
+
+    const Case cases[] = { { "mono",            1, 1, true },
+                           { "stereo",          2, 2, true },
+                           { "stereo to mono",  2, 1, false },
+                           { "mono to stereo",  1, 2, false },
+                           { "5.1",             6, 6, false } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (plugin.setSpeakerArrangement (c.numInputs, c.numOutputs), c.accepted);
+    }
 }
