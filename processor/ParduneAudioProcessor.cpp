@@ -1,4 +1,6 @@
 #include "ParduneAudioProcessor.h"
+
+#include "../editor/ParduneAudioProcessorEditor.h"
 #include "ParduneAudioParameter.h"
 #include "ParduneStateBlock.h"
 
@@ -165,8 +167,8 @@ bool ParduneAudioProcessor::acceptsMidi() const                    { return fals
 bool ParduneAudioProcessor::producesMidi() const                   { return false; }
 
 //==============================================================================
-juce::AudioProcessorEditor* ParduneAudioProcessor::createEditor()    { return nullptr; }
-bool ParduneAudioProcessor::hasEditor() const                        { return false; }
+juce::AudioProcessorEditor* ParduneAudioProcessor::createEditor()    { return new ParduneAudioProcessorEditor (*this); }
+bool ParduneAudioProcessor::hasEditor() const                        { return true; }
 
 //==============================================================================
 int ParduneAudioProcessor::getNumPrograms()                                        { return 1; }
