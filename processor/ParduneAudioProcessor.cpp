@@ -50,9 +50,40 @@ void ParduneAudioProcessor::processBlock (juce::AudioSampleBuffer& buffer, juce:
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
+    const auto numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        processSamplePair (left[i], right[i]);
+    if (numSamples <= 0)
+        return;
+
+    // Flush-to-zero and denormals-are-zero for the block, so subnormal input costs
+    // no more than any other. Only subnormal values change: they count as zero.
+    const juce::ScopedNoDenormals noDenormals;
+
+    // The overshoot is wanted for the last pair only, measured on its input.
+    const auto lastLeft = left[numSamples - 1];
+    const auto lastRight = right[numSamples - 1];
+
+    // Every pair uses the parameter values read at the start of its run of
+    // pairsPerRead pairs. With no synchronising operation inside the block, those
+    // values are ones that a relaxed load at each pair of the run could have
+    // returned, so the result is that of reading at every pair; the run length
+    // bounds how long a change waits. The gains are converted again only when
+    // the bits read differ from the ones they came from.
+    for (int start = 0; start < numSamples; start += pairsPerRead)
+    {
+        clipGains.update (preGain.load (relaxed), ceiling.load (relaxed),
+                          postGain.load (relaxed), autoGain.load (relaxed));
+
+        const auto num = juce::jmin (pairsPerRead, numSamples - start);
+        clipGains.apply (left + start, num);
+        clipGains.apply (right + start, num);
+    }
+
+    const auto leftOvershoot = clipGains.overshootOf (lastLeft);
+    const auto rightOvershoot = clipGains.overshootOf (lastRight);
+
+    clipAmount.store (rightOvershoot > leftOvershoot ? rightOvershoot : leftOvershoot, relaxed);
+    needsRefresh.store (true, relaxed);
 }
 
 void ParduneAudioProcessor::processSamplePair (float& left, float& right)

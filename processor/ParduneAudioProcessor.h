@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClipGains.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -106,6 +108,10 @@ private:
     std::atomic<float> autoGain { 1.0f };
 
     std::atomic<float> clipAmount { 0.0f };
+
+    // Audio thread only: the gains converted from the parameter values last read.
+    ClipGains clipGains;
+    static constexpr int pairsPerRead = 32;
 
     std::atomic<float>* getParameterField (int index) noexcept;
 
