@@ -167,6 +167,19 @@ bool Vst2Plugin::setSpeakerArrangement (int numInputs, int numOutputs)
     return dispatch (effSetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t> (inputs.get()), outputs.get()) != 0;
 }
 
+std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
+{
+    // The effect hands back pointers to arrangements that it owns.
+    VstSpeakerArrangement* inputs = nullptr;
+    VstSpeakerArrangement* outputs = nullptr;
+
+    if (dispatch (effGetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t> (&inputs), &outputs) == 0
+        || inputs == nullptr || outputs == nullptr)
+        return { -1, -1 };
+
+    return { inputs->numChannels, outputs->numChannels };
+}
+
 void Vst2Plugin::processReplacing (const std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs)
 {
     std::vector<float*> inputPointers, outputPointers;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pardune::host
@@ -72,6 +73,10 @@ public:
     //==============================================================================
     /** Sends effSetSpeakerArrangement for plain mono, stereo or 5.1 buses; true when accepted. */
     bool setSpeakerArrangement (int numInputs, int numOutputs);
+
+    /** effGetSpeakerArrangement: the channel counts of the effect's input and output, or -1 and -1
+        when it gives none. */
+    std::pair<int, int> getSpeakerArrangement();
 
     /** processReplacing over separate input and output buffers, one vector per channel. */
     void processReplacing (const std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs);

@@ -161,3 +161,20 @@ TEST_F (Vst2HostTest, AcceptsOnlyTheChannelConfigurations)
         EXPECT_EQ (plugin.setSpeakerArrangement (c.numInputs, c.numOutputs), c.accepted);
     }
 }
+
+TEST_F (Vst2HostTest, RefusedArrangementKeepsTheChannelCounts)
+{
+    using Counts = std::pair<int, int>;
+
+    EXPECT_EQ (plugin.getSpeakerArrangement(), Counts (2, 2));
+
+    ASSERT_TRUE (plugin.setSpeakerArrangement (1, 1));
+    EXPECT_EQ (plugin.getSpeakerArrangement(), Counts (1, 1));
+
+    for (auto refused : { Counts (2, 1), Counts (6, 6) })
+    {
+        SCOPED_TRACE (std::to_string (refused.first) + " in, " + std::to_string (refused.second) + " out");
+        EXPECT_FALSE (plugin.setSpeakerArrangement (refused.first, refused.second));
+        EXPECT_EQ (plugin.getSpeakerArrangement(), Counts (1, 1));
+    }
+}
