@@ -111,7 +111,7 @@ private:
 
     // Audio thread only: the gains converted from the parameter values last read.
     ClipGains clipGains;
-    static constexpr int pairsPerRead = 32;
+    static constexpr int pairsPerRead = 64;
 
     std::atomic<float>* getParameterField (int index) noexcept;
 

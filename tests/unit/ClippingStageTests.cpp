@@ -389,7 +389,7 @@ TEST (ClippingStage, BlocksMatchThePairByPairFormBitForBit)
         apply (reference, settings);
 
         // Sizes around the lengths the processor works in, and a typical host block.
-        for (int numSamples : { 1, 2, 7, 31, 32, 33, 64, 100, 512, 1031 })
+        for (int numSamples : { 1, 2, 7, 33, 63, 64, 65, 100, 512, 1031 })
         {
             SCOPED_TRACE (numSamples);
             expectSameBits (processor, reference, random, numSamples);
@@ -414,7 +414,7 @@ TEST (ClippingStage, EachChangedParameterIsConvertedAgain)
             processor.setParameter (index, values[index]);
             apply (reference, { processor.getParameter (0), processor.getParameter (1), processor.getParameter (2),
                                 processor.getParameter (3), processor.getParameter (4) });
-            expectSameBits (processor, reference, random, 40);
+            expectSameBits (processor, reference, random, 70);
         }
     }
 }
