@@ -393,7 +393,7 @@ void SkinArtwork::paintKnobFrame (Graphics& g, float pointerDegrees) const
     const Point<float> up (std::sin (angle), -std::cos (angle));
     const Point<float> across (-up.y, up.x);
 
-    const auto bezel = circle (centre, 24.0f);
+    const auto bezel = circle (centre, 24.3f);
     juce::DropShadow (Colour (0xe0000000), 7, { 0, 2 }).drawForPath (g, bezel);
 
     g.setGradientFill (vertical (Colour (46, 47, 49), 11.0f, Colour (6, 6, 7), 59.0f));
