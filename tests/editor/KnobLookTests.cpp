@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace EditorTestSupport;
 using namespace KnobTestSliders;
@@ -256,3 +257,43 @@ INSTANTIATE_TEST_SUITE_P (Cases, KnobLook, ::testing::ValuesIn (lookCases),
                                          .replaceCharacter (' ', '_')
                                          .toStdString();
                           });
+
+TEST (KnobLookReversal, NeedsARangeEndingAtExactlyZero)
+{
+    struct Case
+    {
+        const char* name;
+        double maximum;
+        Paint beforeTwelve, afterTwelve;
+    };
+
+    const Case cases[] =
+    {
+        { "ending at 0 grows from the end",       0.0,  Paint::outline, Paint::value },
+        { "ending at 0.01 grows from the start",  0.01, Paint::value,   Paint::outline },
+    };
+
+    const auto ring = geometryOf (Control::ceiling).ring;
+    const auto onRing = ring.radius * 0.88f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        LookedSlider s;
+        setUp (s, Control::ceiling);
+        s.slider.setRange (-24.0, c.maximum, 0.01);
+        s.slider.setValue (-12.0, juce::dontSendNotification);
+
+        const auto image = paintToImage (s.slider);
+
+        for (auto [degrees, paint] : { std::pair (270.0f, c.beforeTwelve), std::pair (345.0f, c.beforeTwelve),
+                                       std::pair (15.0f, c.afterTwelve), std::pair (90.0f, c.afterTwelve) })
+        {
+            const auto p = ring.pixelAt (degrees, onRing);
+            const auto actual = image.getPixelAt (p.x, p.y);
+            EXPECT_TRUE (looksLike (actual, paint)) << degrees << " degrees: expected " << describe (paint)
+                                                    << ", found 0x" << actual.toString();
+        }
+    }
+}
