@@ -514,8 +514,7 @@ TEST (ClippingStage, ParametersWrittenWhileBlocksRun)
 
         processor.processBlock (buffer, midi);
 
-        // Whatever the parameters, a clipped output never exceeds the gains' reach,
-        // and the overshoot is never negative.
+        // Whatever mix of parameter values a block saw, an overshoot is never negative.
         EXPECT_GE (processor.getClipAmount(), 0.0f);
     }
 
