@@ -118,8 +118,9 @@ namespace EditorPanel
         juce::File getRoot() const           { return root; }
 
     private:
+        // A name never used before: the image cache hands back what it holds for a path it has seen.
         juce::File root { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("pardune-home", {}, false) };
+                              .getChildFile ("pardune-home-" + juce::Uuid().toString()) };
         juce::String previousHome;
     };
 
