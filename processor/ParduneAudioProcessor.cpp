@@ -256,7 +256,7 @@ void ParduneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
         // The number is worked out before the store, so the field only ever
         // holds its old value or its new one.
-        const auto number = child->getAllSubText().getFloatValue();
+        const auto number = ParduneStateBlock::readNumber (child->getAllSubText());
         field->store (isSwitch ? switchValue (number) : number, relaxed);
         needsRefresh.store (true, relaxed);
     }

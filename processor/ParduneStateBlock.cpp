@@ -24,6 +24,34 @@ namespace
 
         return false;
     }
+
+    int findDocumentElementStart (const char* text, int size) noexcept
+    {
+        auto startsWith = [&] (int i, const char* s)
+        {
+            const auto length = (int) std::strlen (s);
+            return i + length <= size && std::memcmp (text + i, s, (size_t) length) == 0;
+        };
+
+        auto skipPast = [&] (int from, const char* end)
+        {
+            for (int i = from; i < size; ++i)
+                if (startsWith (i, end))
+                    return i + (int) std::strlen (end);
+
+            return size;
+        };
+
+        for (int i = 0; i < size;)
+        {
+            if (juce::CharacterFunctions::isWhitespace (text[i]))  ++i;
+            else if (startsWith (i, "<?"))                          i = skipPast (i + 2, "?>");
+            else if (startsWith (i, "<!--"))                        i = skipPast (i + 4, "-->");
+            else                                                    return i;
+        }
+
+        return size;
+    }
 }
 
 //==============================================================================
@@ -77,16 +105,79 @@ std::unique_ptr<juce::XmlElement> ParduneStateBlock::read (const void* data, int
     if (contains (text, textSize, "<!DOCTYPE"))
         return {};
 
-    /*  When the last byte the framework is given starts a multi-byte UTF-8
-        sequence, its string reading looks at up to three bytes beyond it. A copy
-        of just the text with a zero byte after it keeps that reading inside
-        memory we own, and leaves the bytes past the text out of it.
+    // Inside an element, the framework's parser loops for ever on a processing
+    // instruction followed by text, so they are taken only ahead of the document
+    // element, where the XML declaration sits.
+    const auto documentStart = findDocumentElementStart (text, textSize);
+
+    if (contains (text + documentStart, textSize - documentStart, "<?"))
+        return {};
+
+    /*  The framework's string and parser code steps over a multi-byte UTF-8
+        sequence by its first byte alone, so a sequence cut short, by the end of
+        the text or by a stray byte, walks past the end of the string: only
+        well-formed text is handed on.
     */
-    juce::MemoryBlock copy ((size_t) (headerSize + textSize + 1), true);
+    if (! juce::CharPointer_UTF8::isValidString (text, textSize))
+        return {};
+
+    /*  The text goes on as a copy of just its bytes followed by zero bytes that
+        count as part of it, so the bytes past the text stay out, and the
+        parser's own overruns (a "&#x" entity at the very end steps over the
+        closing zero) land on zeros inside the string it was given.
+    */
+    constexpr int zeroPadding = 8;
+    const auto paddedSize = textSize + zeroPadding;
+
+    juce::MemoryBlock copy ((size_t) (headerSize + paddedSize), true);
     const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian (magicNumber),
-                                    juce::ByteOrder::swapIfBigEndian ((juce::uint32) textSize) };
+                                    juce::ByteOrder::swapIfBigEndian ((juce::uint32) paddedSize) };
     copy.copyFrom (header, 0, sizeof (header));
     copy.copyFrom (text, headerSize, (size_t) textSize);
 
     return juce::AudioProcessor::getXmlFromBinary (copy.getData(), (int) copy.getSize());
+}
+
+float ParduneStateBlock::readNumber (const juce::String& text)
+{
+    /*  The framework adds up an exponent's digits in an int, which overflows (and
+        is undefined) past nine significant digits. Such an exponent already
+        means an infinity or a zero, which nine nines give as well, so every
+        longer run of exponent digits is shortened to that before reading.
+    */
+    constexpr int maxExponentDigits = 9;
+    juce::String safeText;
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+        safeText += c;
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        if (*p == '+' || *p == '-')
+            safeText += p.getAndAdvance();
+
+        while (*p == '0')
+            safeText += p.getAndAdvance();
+
+        auto digits = p;
+        int numDigits = 0;
+
+        while (digits.isDigit())
+        {
+            ++digits;
+            ++numDigits;
+        }
+
+        if (numDigits > maxExponentDigits)
+        {
+            safeText += juce::String::repeatedString ("9", maxExponentDigits);
+            p = digits;
+        }
+    }
+
+    return safeText.getFloatValue();
 }

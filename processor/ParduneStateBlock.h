@@ -30,4 +30,9 @@ struct ParduneStateBlock
         its text does not parse. Never reads outside the sizeInBytes bytes given.
     */
     static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
+
+    /** The number at the start of an element's text, as juce::String::getFloatValue
+        reads it, narrowed to float.
+    */
+    static float readNumber (const juce::String& text);
 };
