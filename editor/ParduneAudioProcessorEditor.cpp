@@ -63,9 +63,7 @@ ParduneAudioProcessorEditor::ParduneAudioProcessorEditor (ParduneAudioProcessor&
     cutButton.setClickingTogglesState (true);
 }
 
-ParduneAudioProcessorEditor::~ParduneAudioProcessorEditor()
-{
-}
+ParduneAudioProcessorEditor::~ParduneAudioProcessorEditor() = default;
 
 //==============================================================================
 void ParduneAudioProcessorEditor::setUpKnob (orvSlider& knob, int parameterIndex, double minimum, double maximum,
@@ -74,7 +72,7 @@ void ParduneAudioProcessorEditor::setUpKnob (orvSlider& knob, int parameterIndex
 {
     addAndMakeVisible (knob, -1);
 
-    auto& look = lookAndFeels[(size_t) (&knob == &preGainSlider ? 0 : (&knob == &ceilingSlider ? 1 : 2))];
+    auto& look = lookAndFeels[(size_t) (parameterIndex - ParduneAudioProcessor::preGainParam)];
     look = std::make_unique<ParduneLookAndFeel>();
     knob.setLookAndFeel (look.get());
 
