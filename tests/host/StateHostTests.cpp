@@ -1,0 +1,190 @@
+#include "Vst2Host.h"
+#include "Vst3Host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace pardune::host;
+using namespace Steinberg;
+
+namespace
+{
+    const std::string defaultText = "<Root><PreGain>0</PreGain><Ceiling>0</Ceiling><PostGain>-0.01</PostGain>"
+                                    "<AutoGain>1</AutoGain><Cut>0</Cut></Root>";
+
+    std::vector<char> defaultBlock()
+    {
+        std::vector<char> block { '\x56', '\x43', '\x32', '\x21', '\x71', 0, 0, 0 };
+        block.insert (block.end(), defaultText.begin(), defaultText.end());
+        block.push_back (0);
+        return block;
+    }
+
+    uint32_t bigEndianAt (const std::vector<char>& bytes, size_t offset)
+    {
+        uint32_t value = 0;
+
+        for (size_t i = 0; i < 4; ++i)
+            value = (value << 8) | (uint8_t) bytes.at (offset + i);
+
+        return value;
+    }
+
+    void appendBigEndian (std::vector<char>& bytes, uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back ((char) ((value >> shift) & 0xff));
+    }
+
+    constexpr uint32_t fourCC (const char* s)
+    {
+        return ((uint32_t) (uint8_t) s[0] << 24) | ((uint32_t) (uint8_t) s[1] << 16)
+             | ((uint32_t) (uint8_t) s[2] << 8) | (uint32_t) (uint8_t) s[3];
+    }
+
+    constexpr size_t vstwHeaderSize = 16, bankHeaderSize = 160, blockOffset = vstwHeaderSize + bankHeaderSize;
+
+    /** A VST3 component state around a block, laid out the way the plug-in writes one. */
+    std::vector<char> vst3StateAround (const std::vector<char>& block)
+    {
+        std::vector<char> state;
+        appendBigEndian (state, fourCC ("VstW"));
+        appendBigEndian (state, 8);
+        appendBigEndian (state, 1);
+        appendBigEndian (state, 0);
+        appendBigEndian (state, fourCC ("CcnK"));
+        appendBigEndian (state, (uint32_t) (bankHeaderSize - 8 + block.size()));
+        appendBigEndian (state, fourCC ("FBCh"));
+        appendBigEndian (state, 2);
+        appendBigEndian (state, fourCC ("OvPd"));
+        appendBigEndian (state, 0x00010200);
+        state.resize (vstwHeaderSize + 156, 0);
+        appendBigEndian (state, (uint32_t) block.size());
+        state.insert (state.end(), block.begin(), block.end());
+        return state;
+    }
+
+    /** The plug-in's block at the start of a VST3 state's chunk, by its own length field. */
+    std::vector<char> blockInside (const std::vector<char>& vst3State)
+    {
+        const auto* length = reinterpret_cast<const uint8_t*> (vst3State.data() + blockOffset + 4);
+        const auto size = 9 + (size_t) (length[0] | (length[1] << 8) | (length[2] << 16) | (length[3] << 24));
+        return { vst3State.begin() + (long) blockOffset, vst3State.begin() + (long) (blockOffset + size) };
+    }
+
+    struct Values { float cut, preGain, ceiling, postGain, autoGain; };
+
+    // Values a panel can set and a VST3 host cannot: outside 0..1.
+    constexpr Values beyondTheUnitRange { 1.0f, 7.5f, -12.0f, -23.99f, 0.0f };
+    const char* const beyondTheUnitRangeTexts[] = { "1", "7.5", "-12", "-23.99", "0" };
+
+    /** The block a VST 2.4 host saves for these values; VST 2.4 writes raw values. */
+    std::vector<char> blockFor (const Values& v)
+    {
+        Vst2Plugin source;
+        EXPECT_TRUE (source.isLoaded()) << source.getError();
+        const float values[] = { v.cut, v.preGain, v.ceiling, v.postGain, v.autoGain };
+
+        for (int i = 0; i < 5; ++i)
+            source.setParameter (i, values[i]);
+
+        return source.getChunk();
+    }
+
+    class StateHostTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()    { module = new Vst3Module(); }
+        static void TearDownTestSuite() { delete module; module = nullptr; }
+
+        void SetUp() override           { ASSERT_TRUE (module->isLoaded()) << module->getError(); }
+
+        static Vst3Module* module;
+    };
+
+    Vst3Module* StateHostTest::module = nullptr;
+}
+
+//==============================================================================
+TEST_F (StateHostTest, Vst2ChunkIsTheBlock)
+{
+    Vst2Plugin plugin;
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+    EXPECT_EQ (plugin.getChunk(), defaultBlock());
+}
+
+TEST_F (StateHostTest, Vst3StateIsTheBlockBehindTheVstWAndBankHeaders)
+{
+    Vst3Plugin plugin (*module);
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+
+    const auto state = plugin.getComponentState();
+    const auto block = defaultBlock();
+    ASSERT_GE (state.size(), blockOffset + block.size());
+
+    // The framework adds data of its own after the block, inside the bank's chunk; the sizes count it.
+    const auto chunkSize = bigEndianAt (state, vstwHeaderSize + 156);
+    EXPECT_GE (chunkSize, block.size());
+    EXPECT_EQ (state.size(), blockOffset + chunkSize);
+    EXPECT_EQ (bigEndianAt (state, vstwHeaderSize + 4), bankHeaderSize - 8 + chunkSize);
+
+    auto expected = vst3StateAround (block);
+    std::memcpy (expected.data() + vstwHeaderSize + 4, state.data() + vstwHeaderSize + 4, 4);
+    std::memcpy (expected.data() + vstwHeaderSize + 156, state.data() + vstwHeaderSize + 156, 4);
+    EXPECT_EQ (std::vector<char> (state.begin(), state.begin() + (long) expected.size()), expected);
+}
+
+TEST_F (StateHostTest, ValuesOutsideTheUnitRangeSurviveAVst3Restore)
+{
+    const auto block = blockFor (beyondTheUnitRange);
+    const auto state = vst3StateAround (block);
+
+    struct Target { const char* name; bool hasRun; };
+
+    for (const auto& target : { Target { "fresh instance", false }, Target { "instance that has run", true } })
+    {
+        SCOPED_TRACE (target.name);
+        Vst3Plugin plugin (*module);
+        ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+
+        if (target.hasRun)
+        {
+            // Host writes that leave the controller's cache away from what comes next.
+            ASSERT_EQ (plugin.prepare (44100.0, 64), kResultOk);
+            std::vector<std::vector<float>> in (2, std::vector<float> (64, 0.5f)), out (2, std::vector<float> (64));
+            ASSERT_EQ (plugin.process (in, out, { { 1, 0, 0.25 }, { 2, 0, 0.75 } }), kResultOk);
+            plugin.release();
+            plugin.setParamNormalized (1, 0.3);
+            plugin.setParamNormalized (3, 0.6);
+        }
+
+        // The way every VST3 host restores: the component, then the controller with the same bytes.
+        ASSERT_EQ (plugin.setComponentState (state), kResultOk);
+        plugin.setControllerComponentState (state);
+
+        EXPECT_EQ (blockInside (plugin.getComponentState()), block);
+
+        for (Vst::ParamID id = 0; id < 5; ++id)
+            EXPECT_EQ (plugin.getParamStringByValue (id, plugin.getParamNormalized (id)), beyondTheUnitRangeTexts[id])
+                << "parameter " << id;
+    }
+}
+
+TEST_F (StateHostTest, Vst2RestoreIntoAFreshInstanceKeepsEveryValue)
+{
+    const auto block = blockFor (beyondTheUnitRange);
+
+    Vst2Plugin plugin;
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+    plugin.setChunk (block);
+
+    const float expected[] = { 1.0f, 7.5f, -12.0f, -23.99f, 0.0f };
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (plugin.getParameter (i), expected[i]) << "parameter " << i;
+
+    EXPECT_EQ (plugin.getChunk(), block);
+}
