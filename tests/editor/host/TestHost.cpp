@@ -7,7 +7,8 @@
 //     editor <x> <y> <width> <height> <window id>
 // once the editor is on screen (screen coordinates of the editor, X id of the
 // top-level window). Then it answers commands on stdin, one per line:
-//     text <index>    ->  text <index> <the parameter's current value text>
+//     text <index>    ->  text <index> <the parameter's value text as the host holds it>
+//     saved <element> ->  saved <element> <the element's text in the state the host would save now>
 //     changes         ->  changes reported <number of parameter changes the host was told of>
 //     quit            ->  closes the editor and exits
 // Every answer is one line on stdout.
@@ -15,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -22,6 +24,45 @@ namespace
     void reply (const juce::String& line)
     {
         std::cout << line << std::endl;
+    }
+
+    //==============================================================================
+    /*  The plug-in's own state document inside what the host saves of it.
+
+        The host keeps a value of its own for each parameter and changes it only
+        when the plug-in reports a change, which the panel's edits never do. So
+        what the editor wrote is read from the state the host would store in its
+        project: the component's state, base64 inside the host's XML, holds the
+        plug-in's block (the framework's binary XML, after the VST3 wrapper's
+        headers) somewhere within it.
+    */
+    std::unique_ptr<juce::XmlElement> readPluginDocument (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+
+        const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+        if (head == nullptr)
+            return {};
+
+        auto* component = head->getChildByName ("IComponent");
+        juce::MemoryBlock bytes;
+
+        if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()))
+            return {};
+
+        // The framework's binary XML starts with this magic number, little-endian.
+        const juce::uint8 magic[] = { 0x56, 0x43, 0x32, 0x21 };
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        const auto size = (int) bytes.getSize();
+
+        for (int offset = 0; offset + (int) sizeof (magic) <= size; ++offset)
+            if (std::memcmp (data + offset, magic, sizeof (magic)) == 0)
+                if (auto document = juce::AudioProcessor::getXmlFromBinary (data + offset, size - offset))
+                    return document;
+
+        return {};
     }
 
     //==============================================================================
@@ -123,9 +164,9 @@ public:
 
         window = std::make_unique<PluginWindow> (*editor);
 
-        // The plug-in's own window is embedded once the host's window is mapped;
-        // give it a moment before saying where it is.
-        juce::Timer::callAfterDelay (1000, [this]
+        // Say where the editor is once the window has been put on screen; the plug-in's
+        // own window is embedded in it a little later, which the caller waits for.
+        juce::MessageManager::callAsync ([this]
         {
             const auto bounds = editor->getScreenBounds();
             const auto windowId = (juce::pointer_sized_uint) window->getWindowHandle();
@@ -178,6 +219,13 @@ private:
                 reply ("text " + juce::String (index) + " " + parameters[index]->getCurrentValueAsText());
             else
                 reply ("text " + juce::String (index) + " ?");
+        }
+        else if (command == "saved")
+        {
+            const auto document = readPluginDocument (*plugin);
+            auto* element = document != nullptr ? document->getChildByName (argument) : nullptr;
+
+            reply ("saved " + argument + " " + (element != nullptr ? element->getAllSubText().trim() : juce::String ("?")));
         }
         else if (command == "changes")
         {
