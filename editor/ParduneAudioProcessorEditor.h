@@ -63,7 +63,11 @@ private:
     juce::Label clipLightLabel;
     juce::String versionText { JucePlugin_VersionString };
 
+    // The base holds the same object as a plain juce::AudioProcessor; this one
+    // reaches the clipper's own members, such as needsRefresh.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     ParduneAudioProcessor& processor;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     juce::Image faceplateImage, preGainKnobImage, ceilingKnobImage, postGainKnobImage,
                 autoGainOffImage, autoGainOnImage, cutOffImage, cutOnImage, clipLightImage;
