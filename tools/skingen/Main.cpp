@@ -3,12 +3,12 @@
 
     From the repository root, after a build:
 
-        build-art/tools/skingen/pardune_skingen_artefacts/Release/pardune_skingen resources/
+        build/tools/skingen/pardune_skingen_artefacts/Release/pardune_skingen resources/
 
     writes faceplate.png, knob.png, switch_agc_on.png, switch_agc_off.png, switch_cut_on.png,
     switch_cut_off.png and clipping_led.png into resources/. Adding
 
-        --composite build-art/skin_composite.png
+        --composite build/skin_composite.png
 
     also writes a picture of the whole panel with every control placed where the editor puts it,
     at the default settings and in a working state side by side, for judging the artwork by eye.
