@@ -56,7 +56,7 @@ namespace
 }
 
 //==============================================================================
-TEST (SkinFiles, HeadersGiveTheSizeAndPixelFormatTheEditorExpects)
+TEST (SkinFiles, HeadersGiveTheSizePixelFormatAndColourSpaceTheEditorExpects)
 {
     struct Case
     {
@@ -86,6 +86,11 @@ TEST (SkinFiles, HeadersGiveTheSizeAndPixelFormatTheEditorExpects)
         EXPECT_EQ (data[24], 8) << "bit depth";
         EXPECT_EQ (data[25], c.colourType) << "colour type";
         EXPECT_EQ (data[28], 0) << "interlace method";
+
+        // The colour space follows the header: an sRGB chunk before the image data.
+        const juce::uint8 srgbChunk[] = { 0, 0, 0, 1, 's', 'R', 'G', 'B' };
+        ASSERT_GE (bytes.getSize(), 33u + sizeof (srgbChunk));
+        EXPECT_EQ (memcmp (data + 33, srgbChunk, sizeof (srgbChunk)), 0) << "no sRGB chunk after the header";
     }
 }
 

@@ -38,13 +38,25 @@ namespace
         if (! file.deleteFile())
             return false;
 
-        juce::FileOutputStream out (file);
+        juce::MemoryOutputStream encoded;
+        juce::PNGImageFormat png;
 
-        if (! out.openedOk())
+        if (! png.writeImageToStream (image, encoded))
             return false;
 
-        juce::PNGImageFormat png;
-        return png.writeImageToStream (image, out) && (out.flush(), out.getStatus().wasOk());
+        // JUCE's writer leaves the colour space unstated; the images are drawn in sRGB, so
+        // the file says so with an sRGB chunk (perceptual intent) right after the header chunk.
+        const auto* bytes = static_cast<const char*> (encoded.getData());
+        const size_t signatureAndHeader = 8 + 4 + 4 + 13 + 4;
+        const unsigned char srgbChunk[] = { 0, 0, 0, 1, 's', 'R', 'G', 'B', 0, 0xae, 0xce, 0x1c, 0xe9 };
+
+        juce::FileOutputStream out (file);
+
+        return out.openedOk()
+            && out.write (bytes, signatureAndHeader)
+            && out.write (srgbChunk, sizeof (srgbChunk))
+            && out.write (bytes + signatureAndHeader, encoded.getDataSize() - signatureAndHeader)
+            && (out.flush(), out.getStatus().wasOk());
     }
 
     //==============================================================================
