@@ -336,6 +336,9 @@ TEST (EditorWindow, OpeningAndClosingManyTimesLeavesNothingBehind)
             ASSERT_NE (dynamic_cast<ParduneAudioProcessorEditor*> (editor.get()), nullptr);
 
             EditorTestSupport::runMessageLoop (2);
+
+            // As a host's wrapper does before it deletes the window.
+            processor.editorBeingDeleted (editor.get());
         }
 
         ASSERT_EQ (processor.getActiveEditor(), nullptr);
