@@ -54,6 +54,9 @@ namespace
     }
 }
 
+// libFuzzer's entry point, which it declares only in its own sources.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Hosts hand over an int's worth of bytes at most.

@@ -17,10 +17,8 @@ namespace
 
     std::vector<char> defaultBlock()
     {
-        std::vector<char> block { '\x56', '\x43', '\x32', '\x21', '\x71', 0, 0, 0 };
-        block.insert (block.end(), defaultText.begin(), defaultText.end());
-        block.push_back (0);
-        return block;
+        const auto block = std::string ("\x56\x43\x32\x21\x71\0\0\0", 8) + defaultText + '\0';
+        return { block.begin(), block.end() };
     }
 
     uint32_t bigEndianAt (const std::vector<char>& bytes, size_t offset)
