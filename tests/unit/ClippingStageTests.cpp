@@ -290,10 +290,7 @@ TEST (ClippingStage, ParameterChangedBetweenPairsAppliesFromTheNextPair)
             EXPECT_EQ (bitsOf (right), bitsOf (refRight));
 
             processor.setParameter (index, value);
-            (index == P::preGainParam ? reference.preGain
-             : index == P::ceilingParam ? reference.ceiling
-             : index == P::postGainParam ? reference.postGain
-                                         : reference.autoGain) = value;
+            reference.setParameter (index, value);
         }
     }
 }
@@ -371,7 +368,7 @@ namespace
 
         if (numSamples > 0)
         {
-            EXPECT_EQ (bitsOf (processor.getClipAmount()), bitsOf (reference.clipAmount));
+            EXPECT_EQ (bitsOf (processor.getClipAmount()), bitsOf (reference.getClipAmount()));
         }
     }
 }
