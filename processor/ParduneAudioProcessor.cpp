@@ -138,8 +138,14 @@ float ParduneAudioProcessor::getClipAmount()
 //==============================================================================
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
-const juce::String ParduneAudioProcessor::getInputChannelName (int channelIndex) const    { return juce::String (channelIndex + 1); }
-const juce::String ParduneAudioProcessor::getOutputChannelName (int channelIndex) const   { return juce::String (channelIndex + 1); }
+namespace
+{
+    // Channels are numbered from 1; the sum wraps like any 32-bit sum instead of overflowing.
+    juce::String channelNumberText (int channelIndex)    { return juce::String ((int) ((juce::uint32) channelIndex + 1u)); }
+}
+
+const juce::String ParduneAudioProcessor::getInputChannelName (int channelIndex) const    { return channelNumberText (channelIndex); }
+const juce::String ParduneAudioProcessor::getOutputChannelName (int channelIndex) const   { return channelNumberText (channelIndex); }
 bool ParduneAudioProcessor::isInputChannelStereoPair (int) const                          { return true; }
 bool ParduneAudioProcessor::isOutputChannelStereoPair (int) const                         { return true; }
 

@@ -155,6 +155,7 @@ TEST_F (Fresh, ChannelsAndTiming)
     EXPECT_EQ (processor.getInputChannelName (0), "1");
     EXPECT_EQ (processor.getOutputChannelName (1), "2");
     EXPECT_EQ (processor.getInputChannelName (-3), "-2");
+    EXPECT_EQ (processor.getOutputChannelName (std::numeric_limits<int>::max()), juce::String (std::numeric_limits<int>::min()));
     EXPECT_TRUE (processor.isInputChannelStereoPair (7));
     EXPECT_TRUE (processor.isOutputChannelStereoPair (0));
 
