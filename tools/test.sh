@@ -26,14 +26,14 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARDUNE_SA
 cmake --build build-tsan --parallel "$jobs" --target pardune_unit_tests
 TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/unit/pardune_unit_tests --gtest_brief=1
 
+# A debug build, so that JUCE's leak detector reports too; the editor test fails on any leak report.
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer (clang): unit and editor tests, and the state fuzzer"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DPARDUNE_SANITIZE=address,undefined -DPARDUNE_BUILD_FUZZERS=ON -DPARDUNE_BUILD_BENCHMARKS=OFF
 cmake --build build-asan --parallel "$jobs" --target pardune_unit_tests pardune_editor_tests pardune_state_fuzzer
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan-suppressions.txt"
-build-asan/tests/unit/pardune_unit_tests --gtest_brief=1
-xvfb-run -a build-asan/tests/editor/pardune_editor_tests --gtest_brief=1
-ctest --test-dir build-asan --tests-regex '^state_fuzz$' --output-on-failure
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan-suppressions.txt" \
+    build-asan/tests/unit/pardune_unit_tests --gtest_brief=1
+ctest --test-dir build-asan --tests-regex '^(editor|state_fuzz)$' --output-on-failure
 
 echo "== All tests of the release build"
 ctest --test-dir build --output-on-failure --parallel 4
