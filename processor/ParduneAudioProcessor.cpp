@@ -164,7 +164,7 @@ std::atomic<float>* ParduneAudioProcessor::getParameterField (int index) noexcep
 
 const juce::String ParduneAudioProcessor::getParameterName (int index)
 {
-    if ((unsigned int) index >= (unsigned int) totalNumParams)
+    if (getParameterField (index) == nullptr)
         return {};
 
     return parameterNames[index];
