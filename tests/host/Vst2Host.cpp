@@ -5,6 +5,8 @@
 #include <cstring>
 #include <dlfcn.h>
 
+// Every opcode, flag and type is written as the number a host sends; the helper's name says which
+// request it is.
 namespace pardune::host
 {
 
@@ -18,18 +20,18 @@ namespace
 
     std::intptr_t hostCallback (AEffect*, int opcode, int, std::intptr_t, void*, float)
     {
-        return opcode == audioMasterVersion ? 2400 : 0;
+        return opcode == 1 ? 2400 : 0; // audioMasterVersion
     }
 
     int arrangementTypeFor (int numChannels)
     {
         switch (numChannels)
         {
-            case 0:  return kSpeakerArrEmpty;
-            case 1:  return kSpeakerArrMono;
-            case 2:  return kSpeakerArrStereo;
-            case 6:  return kSpeakerArr51;
-            default: return kSpeakerArrUserDefined;
+            case 0:  return -1; // empty
+            case 1:  return 0;  // mono
+            case 2:  return 1;  // stereo
+            case 6:  return 15; // 5.1
+            default: return -2; // user defined
         }
     }
 
@@ -45,7 +47,7 @@ namespace
             arrangement->numChannels = numChannels;
 
             for (int i = 0; i < numChannels; ++i)
-                arrangement->speakers[i].type = numChannels == 1 ? kSpeakerM : (i % 2 == 0 ? kSpeakerL : kSpeakerR);
+                arrangement->speakers[i].type = numChannels == 1 ? 0 : (i % 2 == 0 ? 1 : 2); // M, or L and R
         }
 
         VstSpeakerArrangement* get()    { return reinterpret_cast<VstSpeakerArrangement*> (bytes.data()); }
@@ -91,20 +93,20 @@ Vst2Plugin::Vst2Plugin (const std::string& libraryPath)
         return;
     }
 
-    if (effect->magic != kEffectMagic)
+    if (effect->magic != 0x56737450) // "VstP"
     {
         error = "the effect's magic number is wrong";
         effect = nullptr;
         return;
     }
 
-    dispatch (effOpen);
+    dispatch (0); // effOpen
 }
 
 Vst2Plugin::~Vst2Plugin()
 {
     if (effect != nullptr)
-        dispatch (effClose);
+        dispatch (1); // effClose
 
     if (library != nullptr)
         dlclose (library);
@@ -116,9 +118,9 @@ std::intptr_t Vst2Plugin::dispatch (int opcode, int index, std::intptr_t value, 
 }
 
 //==============================================================================
-void Vst2Plugin::setSampleRate (float sampleRate)   { dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate); }
-void Vst2Plugin::setBlockSize (int blockSize)       { dispatch (effSetBlockSize, 0, blockSize); }
-void Vst2Plugin::setMainsOn (bool shouldBeOn)       { dispatch (effMainsChanged, 0, shouldBeOn ? 1 : 0); }
+void Vst2Plugin::setSampleRate (float sampleRate)   { dispatch (10, 0, 0, nullptr, sampleRate); }
+void Vst2Plugin::setBlockSize (int blockSize)       { dispatch (11, 0, blockSize); }
+void Vst2Plugin::setMainsOn (bool shouldBeOn)       { dispatch (12, 0, shouldBeOn ? 1 : 0); }
 
 //==============================================================================
 std::string Vst2Plugin::getString (int opcode, int index)
@@ -129,42 +131,42 @@ std::string Vst2Plugin::getString (int opcode, int index)
     return buffer;
 }
 
-std::string Vst2Plugin::getEffectName()             { return getString (effGetEffectName); }
-std::string Vst2Plugin::getProductString()          { return getString (effGetProductString); }
-std::string Vst2Plugin::getVendorString()           { return getString (effGetVendorString); }
-std::intptr_t Vst2Plugin::getVendorVersion()        { return dispatch (effGetVendorVersion); }
-std::intptr_t Vst2Plugin::getCategory()             { return dispatch (effGetPlugCategory); }
+std::string Vst2Plugin::getEffectName()             { return getString (45); }
+std::string Vst2Plugin::getProductString()          { return getString (48); }
+std::string Vst2Plugin::getVendorString()           { return getString (47); }
+std::intptr_t Vst2Plugin::getVendorVersion()        { return dispatch (49); }
+std::intptr_t Vst2Plugin::getCategory()             { return dispatch (35); }
 
 std::intptr_t Vst2Plugin::canDo (const std::string& request)
 {
     std::vector<char> text (request.begin(), request.end());
     text.push_back (0);
-    return dispatch (effCanDo, 0, 0, text.data());
+    return dispatch (51, 0, 0, text.data());
 }
 
 std::intptr_t Vst2Plugin::vendorSpecific (int index, std::intptr_t value, void* ptr, float opt)
 {
-    return dispatch (effVendorSpecific, index, value, ptr, opt);
+    return dispatch (50, index, value, ptr, opt);
 }
 
 //==============================================================================
 float Vst2Plugin::getParameter (int index)                  { return effect->getParameter (effect, index); }
 void Vst2Plugin::setParameter (int index, float value)      { effect->setParameter (effect, index, value); }
-std::string Vst2Plugin::getParameterName (int index)        { return getString (effGetParamName, index); }
-std::string Vst2Plugin::getParameterDisplay (int index)     { return getString (effGetParamDisplay, index); }
-std::string Vst2Plugin::getParameterLabel (int index)       { return getString (effGetParamLabel, index); }
+std::string Vst2Plugin::getParameterName (int index)        { return getString (8, index); }
+std::string Vst2Plugin::getParameterDisplay (int index)     { return getString (7, index); }
+std::string Vst2Plugin::getParameterLabel (int index)       { return getString (6, index); }
 
 //==============================================================================
-int Vst2Plugin::getProgram()                                { return (int) dispatch (effGetProgram); }
-void Vst2Plugin::setProgram (int index)                     { dispatch (effSetProgram, 0, index); }
-std::string Vst2Plugin::getProgramName()                    { return getString (effGetProgramName); }
-std::string Vst2Plugin::getProgramNameIndexed (int index)   { return getString (effGetProgramNameIndexed, index); }
+int Vst2Plugin::getProgram()                                { return (int) dispatch (3); }
+void Vst2Plugin::setProgram (int index)                     { dispatch (2, 0, index); }
+std::string Vst2Plugin::getProgramName()                    { return getString (5); }
+std::string Vst2Plugin::getProgramNameIndexed (int index)   { return getString (29, index); }
 
 //==============================================================================
 bool Vst2Plugin::setSpeakerArrangement (int numInputs, int numOutputs)
 {
     SpeakerArrangementStorage inputs (numInputs), outputs (numOutputs);
-    return dispatch (effSetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t> (inputs.get()), outputs.get()) != 0;
+    return dispatch (42, 0, reinterpret_cast<std::intptr_t> (inputs.get()), outputs.get()) != 0;
 }
 
 std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
@@ -173,7 +175,7 @@ std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
     VstSpeakerArrangement* inputs = nullptr;
     VstSpeakerArrangement* outputs = nullptr;
 
-    if (dispatch (effGetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t> (&inputs), &outputs) == 0
+    if (dispatch (69, 0, reinterpret_cast<std::intptr_t> (&inputs), &outputs) == 0
         || inputs == nullptr || outputs == nullptr)
         return { -1, -1 };
 
@@ -200,7 +202,7 @@ void Vst2Plugin::processReplacing (const std::vector<std::vector<float>>& inputs
 std::vector<char> Vst2Plugin::getChunk (bool isPreset)
 {
     void* data = nullptr;
-    const auto size = dispatch (effGetChunk, isPreset ? 1 : 0, 0, &data);
+    const auto size = dispatch (23, isPreset ? 1 : 0, 0, &data);
 
     if (data == nullptr || size <= 0)
         return {};
@@ -212,7 +214,7 @@ std::vector<char> Vst2Plugin::getChunk (bool isPreset)
 std::intptr_t Vst2Plugin::setChunk (const std::vector<char>& data, bool isPreset)
 {
     auto copy = data;
-    return dispatch (effSetChunk, isPreset ? 1 : 0, (std::intptr_t) copy.size(), copy.data());
+    return dispatch (24, isPreset ? 1 : 0, (std::intptr_t) copy.size(), copy.data());
 }
 
 } // namespace pardune::host

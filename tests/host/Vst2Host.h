@@ -1,6 +1,8 @@
 #pragma once
 
-#include <pluginterfaces/vst2.x/aeffectx.h>
+// FST directly, not the plug-in's own layer over it: the host must not share the numbers it is testing.
+// It takes only FST's structures; every opcode, flag and type it sends is the VST 2.4 number itself.
+#include <pluginterfaces/fst/aeffectx.h>
 
 #include <cstdint>
 #include <string>

@@ -43,10 +43,10 @@ TEST_F (Vst2HostTest, ReportsTheEffectsIdentity)
     EXPECT_EQ (plugin.getEffectName(), "Pardune");
     EXPECT_EQ (plugin.getProductString(), "Pardune");
     EXPECT_EQ (plugin.getVendorString(), "Orlavent");
-    EXPECT_EQ (plugin.getCategory(), kPlugCategEffect);
+    EXPECT_EQ (plugin.getCategory(), 1);        // an effect
     EXPECT_EQ (effect.numInputs, 2);
     EXPECT_EQ (effect.numOutputs, 2);
-    EXPECT_EQ (effect.flags & effFlagsIsSynth, 0);
+    EXPECT_EQ (effect.flags & 256, 0);          // not a synth
 }
 
 // JUCE 7 reports the version code itself (0x00010200) as the vendor version for a major version of 1
