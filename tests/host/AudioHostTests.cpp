@@ -73,6 +73,49 @@ TEST (Vst2Audio, CutPassesAudioUntouched)
     plugin.setMainsOn (false);
 }
 
+// A host's soft bypass (opcode 44, after canDo "bypass" says 1) has the wrapper call the framework's
+// bypass routine in place of processBlock, and the processor leaves that routine as it is, so the audio
+// passes unchanged although Pre Gain +12 dB would clip it. The clipping light's value is not visible
+// to a VST 2.4 host, so only the audio is checked. Lifting the bypass (value 0) processes again, as an
+// instance that was never bypassed does.
+TEST (Vst2Audio, SoftBypassPassesAudioUntouchedUntilLifted)
+{
+    Vst2Plugin plugin, neverBypassed;
+
+    for (auto* p : { &plugin, &neverBypassed })
+    {
+        ASSERT_TRUE (p->isLoaded()) << p->getError();
+        prepare (*p);
+        p->setParameter (1, 12.0f);
+    }
+
+    ASSERT_EQ (plugin.canDo ("bypass"), 1);
+
+    const Channels input { std::vector<float> (blockSize, 0.5f), std::vector<float> (blockSize, -0.25f) };
+    Channels processed (2);
+    neverBypassed.processReplacing (input, processed);
+    ASSERT_NE (processed, input);
+
+    struct Case { const char* name; std::intptr_t value; bool passesUnchanged; };
+
+    const Case cases[] = { { "bypassed",       1, true },
+                           { "bypass lifted",  0, false },
+                           { "bypassed again", 1, true } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (plugin.dispatch (44, 0, c.value), 1);
+
+        Channels output (2);
+        plugin.processReplacing (input, output);
+        EXPECT_EQ (output, c.passesUnchanged ? input : processed);
+    }
+
+    for (auto* p : { &plugin, &neverBypassed })
+        p->setMainsOn (false);
+}
+
 //==============================================================================
 namespace
 {

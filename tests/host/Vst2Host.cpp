@@ -169,7 +169,7 @@ bool Vst2Plugin::setSpeakerArrangement (int numInputs, int numOutputs)
     return dispatch (42, 0, reinterpret_cast<std::intptr_t> (inputs.get()), outputs.get()) != 0;
 }
 
-std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
+std::optional<std::pair<Vst2Plugin::SpeakerArrangement, Vst2Plugin::SpeakerArrangement>> Vst2Plugin::getSpeakerArrangements()
 {
     // The effect hands back pointers to arrangements that it owns.
     VstSpeakerArrangement* inputs = nullptr;
@@ -177,9 +177,51 @@ std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
 
     if (dispatch (69, 0, reinterpret_cast<std::intptr_t> (&inputs), &outputs) == 0
         || inputs == nullptr || outputs == nullptr)
-        return { -1, -1 };
+        return std::nullopt;
 
-    return { inputs->numChannels, outputs->numChannels };
+    auto copy = [] (const VstSpeakerArrangement& arrangement)
+    {
+        SpeakerArrangement result { arrangement.type, {} };
+
+        for (int i = 0; i < arrangement.numChannels; ++i)
+            result.speakerTypes.push_back (arrangement.speakers[i].type);
+
+        return result;
+    };
+
+    return std::make_pair (copy (*inputs), copy (*outputs));
+}
+
+std::pair<int, int> Vst2Plugin::getSpeakerArrangement()
+{
+    if (const auto arrangements = getSpeakerArrangements())
+        return { (int) arrangements->first.speakerTypes.size(), (int) arrangements->second.speakerTypes.size() };
+
+    return { -1, -1 };
+}
+
+Vst2Plugin::PinProperties Vst2Plugin::getPinProperties (int opcode, int index)
+{
+    // A host hands over the whole 128-byte structure, of which FST declares only the first 80 bytes;
+    // the framework writes the short label's closing zero into the byte after them. The 0x55 fill
+    // shows whatever the effect leaves unwritten.
+    struct
+    {
+        VstPinProperties properties;
+        char reserved[48];
+    } storage;
+
+    std::memset (&storage, 0x55, sizeof (storage));
+
+    PinProperties result;
+    result.result = dispatch (opcode, index, 0, &storage.properties);
+
+    const auto& properties = storage.properties;
+    result.label.assign (properties.label, strnlen (properties.label, sizeof (properties.label)));
+    result.shortLabel.assign (properties.shortLabel, strnlen (properties.shortLabel, sizeof (properties.shortLabel)));
+    result.flags = properties.flags;
+    result.arrangementType = properties.arrangementType;
+    return result;
 }
 
 void Vst2Plugin::processReplacing (const std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs)

@@ -5,6 +5,7 @@
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,9 +77,29 @@ public:
     /** Sends effSetSpeakerArrangement for plain mono, stereo or 5.1 buses; true when accepted. */
     bool setSpeakerArrangement (int numInputs, int numOutputs);
 
-    /** effGetSpeakerArrangement: the channel counts of the effect's input and output, or -1 and -1
-        when it gives none. */
+    /** One side of the effect's speaker arrangement: the arrangement type and each speaker's type. */
+    struct SpeakerArrangement
+    {
+        int type;
+        std::vector<int> speakerTypes;
+    };
+
+    /** effGetSpeakerArrangement: the effect's input and output arrangements, or nothing when it gives none. */
+    std::optional<std::pair<SpeakerArrangement, SpeakerArrangement>> getSpeakerArrangements();
+
+    /** The channel counts of getSpeakerArrangements(), or -1 and -1 when it gives none. */
     std::pair<int, int> getSpeakerArrangement();
+
+    /** A pin's properties as effGetInputProperties or effGetOutputProperties fill them in. */
+    struct PinProperties
+    {
+        std::intptr_t result;
+        std::string label, shortLabel;
+        int flags, arrangementType;
+    };
+
+    /** Sends opcode (the input or the output properties request) for one channel. */
+    PinProperties getPinProperties (int opcode, int index);
 
     /** processReplacing over separate input and output buffers, one vector per channel. */
     void processReplacing (const std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs);

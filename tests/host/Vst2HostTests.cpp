@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 using pardune::host::Vst2Plugin;
 
@@ -141,6 +142,89 @@ TEST_F (Vst2HostTest, VendorSpecificFuidRequestGivesTheVst3ComponentId)
 
         for (std::size_t i = 16; i < buffer.size(); ++i)
             EXPECT_EQ (buffer[i], 0xAA) << "byte " << i;
+    }
+}
+
+// Requests whose answer the wrapper works out from the processor and the build settings. Each answer is
+// 0, which is also what the wrapper gives an opcode it does not know: these rows catch a changed
+// answer, and the layer's compile-time checks catch an opcode that lost its number.
+TEST_F (Vst2HostTest, AnswersTheTailKeyboardAndMidiRequests)
+{
+    struct Case { const char* name; int opcode; std::intptr_t answer; };
+
+    const Case cases[] = { { "tail size: 0 s is 0 samples", 52, 0 },
+                           { "keys required: no",           57, 0 },
+                           { "MIDI input channels",         78, 0 },
+                           { "MIDI output channels",        79, 0 } };
+
+    plugin.setSampleRate (48000.0f);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (plugin.dispatch (c.opcode), c.answer);
+    }
+}
+
+//==============================================================================
+// Flags: 1 active, 2 first of a stereo pair, 4 described by a speaker; arrangement types: -1 none,
+// 0 mono, 1 stereo. The labels are the bus's name and the channel's index within it.
+TEST_F (Vst2HostTest, PinsAreActiveSpeakersOfTheBusArrangement)
+{
+    struct Case
+    {
+        const char* name;
+        int numChannels, opcode, index;
+        std::intptr_t result;
+        const char* label;
+        const char* shortLabel;
+        int flags, arrangementType;
+    };
+
+    const Case cases[] = { { "stereo input, left",          2, 33, 0, 1, "Audio Input 0",  "Audio In", 1 | 2 | 4, 1 },
+                           { "stereo input, right",         2, 33, 1, 1, "Audio Input 1",  "Audio In", 1 | 4,     1 },
+                           { "stereo output, left",         2, 34, 0, 1, "Audio Output 0", "Audio Ou", 1 | 2 | 4, 1 },
+                           { "stereo output, right",        2, 34, 1, 1, "Audio Output 1", "Audio Ou", 1 | 4,     1 },
+                           { "stereo input, past the last", 2, 33, 2, 0, "",               "",         0,         -1 },
+                           { "mono input",                  1, 33, 0, 1, "Audio Input 0",  "Audio In", 1 | 4,     0 },
+                           { "mono output",                 1, 34, 0, 1, "Audio Output 0", "Audio Ou", 1 | 4,     0 },
+                           { "mono output, past the last",  1, 34, 1, 0, "",               "",         0,         -1 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (plugin.setSpeakerArrangement (c.numChannels, c.numChannels));
+
+        const auto pin = plugin.getPinProperties (c.opcode, c.index);
+        EXPECT_EQ (pin.result, c.result);
+        EXPECT_EQ (pin.label, c.label);
+        EXPECT_EQ (pin.shortLabel, c.shortLabel);
+        EXPECT_EQ (pin.flags, c.flags);
+        EXPECT_EQ (pin.arrangementType, c.arrangementType);
+    }
+}
+
+// Speaker types: 1 left, 2 right, 3 centre, which is the framework's one mono channel.
+TEST_F (Vst2HostTest, SpeakerArrangementCarriesTheArrangementAndSpeakerTypes)
+{
+    struct Case { const char* name; int numChannels, type; std::vector<int> speakerTypes; };
+
+    const Case cases[] = { { "stereo", 2, 1, { 1, 2 } },
+                           { "mono",   1, 0, { 3 } } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (plugin.setSpeakerArrangement (c.numChannels, c.numChannels));
+
+        const auto arrangements = plugin.getSpeakerArrangements();
+        ASSERT_TRUE (arrangements.has_value());
+
+        for (auto& arrangement : { arrangements->first, arrangements->second })
+        {
+            EXPECT_EQ (arrangement.type, c.type);
+            EXPECT_EQ (arrangement.speakerTypes, c.speakerTypes);
+        }
     }
 }
 
