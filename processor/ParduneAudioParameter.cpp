@@ -60,7 +60,18 @@ juce::String ParduneAudioParameter::getCurrentValueAsText() const
 
 float ParduneAudioParameter::getValueForText (const juce::String& text) const
 {
-    return text.getFloatValue();
+    // The same reader as juce::String::getFloatValue, which gives 0 where no number starts. That
+    // would store 0 for a null text, the VST 2.4 host's probe of whether the request is supported, and
+    // for any word; the reader leaves its pointer where the white space ends when it reads no number,
+    // so such a text gives back the current value and the wrappers change nothing.
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    auto end = start;
+    const auto number = juce::CharacterFunctions::readDoubleValue (end);
+
+    if (end == start)
+        return getValue();
+
+    return (float) number;
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -37,6 +37,11 @@ public:
     */
     juce::String getText (float value, int maximumStringLength) const override;
     juce::String getCurrentValueAsText() const override;
+
+    /** The number that juce::String::getFloatValue reads from the start of the text; for a text
+        that begins with no number, the current value as getValue gives it, so that storing the
+        result changes nothing.
+    */
     float getValueForText (const juce::String& text) const override;
 
 private:

@@ -171,6 +171,27 @@ TEST_F (StateHostTest, ValuesOutsideTheUnitRangeSurviveAVst3Restore)
     }
 }
 
+// A text that is no number gives back the value the VST3 host holds, which for a value outside 0..1 is
+// its clamp, not the raw value.
+TEST_F (StateHostTest, Vst3TextThatIsNoNumberGivesTheValueTheHostHolds)
+{
+    const auto state = vst3StateAround (blockFor (beyondTheUnitRange));
+
+    Vst3Plugin plugin (*module);
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+    ASSERT_EQ (plugin.setComponentState (state), kResultOk);
+    plugin.setControllerComponentState (state);
+
+    const double held[] = { 1.0, 1.0, 0.0, 0.0, 0.0 };
+
+    for (Vst::ParamID id = 0; id < 5; ++id)
+    {
+        SCOPED_TRACE ("parameter " + std::to_string (id));
+        ASSERT_EQ (plugin.getParamNormalized (id), held[id]);
+        EXPECT_EQ (plugin.getParamValueByString (id, "loud"), held[id]);
+    }
+}
+
 TEST_F (StateHostTest, Vst2RestoreIntoAFreshInstanceKeepsEveryValue)
 {
     const auto block = blockFor (beyondTheUnitRange);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 using pardune::host::Vst2Plugin;
@@ -97,6 +100,79 @@ TEST_F (Vst2HostTest, ParameterValuesPassUnscaled)
         plugin.setParameter (c.index, c.value);
         EXPECT_EQ (plugin.getParameter (c.index), c.value);
         EXPECT_EQ (plugin.getParameterDisplay (c.index), c.display);
+    }
+}
+
+//==============================================================================
+// Opcode 27 reads a text into a parameter. A host asks whether the request is supported by sending a
+// null text, and the answer is yes; that probe, and any text that does not begin with a number, must
+// leave every value as it was. The values set first all differ from 0, which is what such a text
+// would read as.
+TEST_F (Vst2HostTest, TextsThatAreNoNumberLeaveEveryValue)
+{
+    const float values[] = { 1.0f, 6.5f, -3.0f, -0.01f, 1.0f };
+
+    for (int i = 0; i < 5; ++i)
+        plugin.setParameter (i, values[i]);
+
+    EXPECT_EQ (plugin.dispatch (27, 1, 0, nullptr), 1);
+
+    struct Case { const char* name; const char* text; };
+
+    const Case cases[] = { { "null pointer",         nullptr },
+                           { "empty",                "" },
+                           { "white space",          " \t " },
+                           { "word",                 "loud" },
+                           { "sign alone",           "-" },
+                           { "point alone",          "." },
+                           { "exponent alone",       "e5" },
+                           { "unit before a number", "dB 3" },
+                           { "n without \"an\"",     "no" },
+                           { "i without \"nf\"",     "in" } };
+
+    for (auto& c : cases)
+    {
+        for (int index = 0; index < 5; ++index)
+        {
+            SCOPED_TRACE (std::string (c.name) + ", sent to parameter " + std::to_string (index));
+            plugin.dispatch (27, index, 0, const_cast<char*> (c.text));
+
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ (plugin.getParameter (i), values[i]) << "parameter " << i;
+        }
+    }
+}
+
+// What counts as a number is what the framework's number reader takes from the start of the text,
+// its words for infinity and not-a-number included.
+TEST_F (Vst2HostTest, NumberTextsStoreTheirNumber)
+{
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+
+    struct Case { const char* name; int index; const char* text; float value; };
+
+    const Case cases[] = { { "plain",                  1, "7.25",   7.25f },
+                           { "white space and a sign", 2, " \t-12", -12.0f },
+                           { "plus sign",              3, "+3",     3.0f },
+                           { "exponent",               1, "1.5e1",  15.0f },
+                           { "point first",            2, ".5",     0.5f },
+                           { "unit after the number",  3, "-6 dB",  -6.0f },
+                           { "zero",                   4, "0",      0.0f },
+                           { "switch on",              0, "1",      1.0f },
+                           { "infinity",               1, "-inf",   -infinity },
+                           { "not a number",           2, "nan",    std::numeric_limits<float>::quiet_NaN() } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        plugin.dispatch (27, c.index, 0, const_cast<char*> (c.text));
+
+        const auto value = plugin.getParameter (c.index);
+
+        if (std::isnan (c.value))
+            EXPECT_TRUE (std::isnan (value)) << value;
+        else
+            EXPECT_EQ (value, c.value);
     }
 }
 

@@ -580,6 +580,20 @@ std::string Vst3Plugin::getParamStringByValue (Vst::ParamID id, Vst::ParamValue 
     return toUtf8 (text);
 }
 
+std::optional<Vst::ParamValue> Vst3Plugin::getParamValueByString (Vst::ParamID id, const std::string& text) const
+{
+    // Widened byte by byte, which is UTF-16 for the ASCII texts the tests send.
+    std::vector<Vst::TChar> wide (text.begin(), text.end());
+    wide.push_back (0);
+
+    Vst::ParamValue value = -1.0;
+
+    if (controller->getParamValueByString (id, wide.data(), value) != kResultOk)
+        return std::nullopt;
+
+    return value;
+}
+
 Vst::ParamValue Vst3Plugin::getParamNormalized (Vst::ParamID id) const
 {
     return controller->getParamNormalized (id);

@@ -7,6 +7,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ public:
     int getParameterCount() const;
     Steinberg::Vst::ParameterInfo getParameterInfo (int index) const;
     std::string getParamStringByValue (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalised) const;
+
+    /** IEditController::getParamValueByString: the normalised value the controller reads from a text, or
+        nothing when it refuses the text. */
+    std::optional<Steinberg::Vst::ParamValue> getParamValueByString (Steinberg::Vst::ParamID id, const std::string& text) const;
     Steinberg::Vst::ParamValue getParamNormalized (Steinberg::Vst::ParamID id) const;
     Steinberg::tresult setParamNormalized (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalised);
 

@@ -175,3 +175,27 @@ TEST_F (Vst3PluginTest, ControllerShowsTheValueTextsOnceGivenTheComponentsState)
         EXPECT_EQ (plugin->getParamStringByValue (c.id, plugin->getParamNormalized (c.id)), c.text);
     }
 }
+
+// The controller reads a host's text through the parameter's text-to-value; a text that is no number
+// gives back the value the host already holds, so a host that reads a typed text does not move the
+// parameter to 0.
+TEST_F (Vst3PluginTest, TextToValueReadsNumbersAndKeepsTheValueOtherwise)
+{
+    ASSERT_EQ (plugin->setParamNormalized (1, 0.25), kResultOk);
+
+    struct Case { const char* name; const char* text; double value; };
+
+    const Case cases[] = { { "word",                  "loud",   0.25 },
+                           { "empty",                 "",       0.25 },
+                           { "sign alone",            "-",      0.25 },
+                           { "number",                "0.75",   0.75 },
+                           { "unit after the number", "0.5 dB", 0.5 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto value = plugin->getParamValueByString (1, c.text);
+        ASSERT_TRUE (value.has_value());
+        EXPECT_EQ (*value, c.value);
+    }
+}
