@@ -35,6 +35,13 @@ float ParduneAudioParameter::getDefaultValue() const    { return 0.0f; }
 
 juce::String ParduneAudioParameter::getName (int maximumStringLength) const
 {
+    // VST 2.4 hosts get the short form that they list and store with their automation, 15 characters
+    // at most, though the wrapper offers 32: the framework leaves the cut to the parameter.
+    constexpr int vst2NameLength = 15;
+
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST)
+        maximumStringLength = juce::jmin (maximumStringLength, vst2NameLength);
+
     return processor.getParameterName (index).substring (0, maximumStringLength);
 }
 

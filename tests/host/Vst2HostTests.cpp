@@ -61,7 +61,8 @@ TEST_F (Vst2HostTest, VendorVersionIsTheFrameworksEncodingOfTheVersionCode)
 }
 
 //==============================================================================
-// JUCE 7 hands a host up to 32 characters of a parameter's name, so "Auto Gain Compensation" arrives whole.
+// JUCE 7 offers a host up to 32 characters of a parameter's name; the plug-in gives at most 15, so
+// "Auto Gain Compensation" arrives as "Auto Gain Compe".
 TEST_F (Vst2HostTest, ParametersHaveTheirNamesValueTextsAndNoLabels)
 {
     struct Case { int index; const char* name; float value; const char* display; };
@@ -70,7 +71,7 @@ TEST_F (Vst2HostTest, ParametersHaveTheirNamesValueTextsAndNoLabels)
                            { 1, "Pre Gain",               0.0f,   "0" },
                            { 2, "Ceiling",                0.0f,   "0" },
                            { 3, "Post Gain",              -0.01f, "-0.01" },
-                           { 4, "Auto Gain Compensation", 1.0f,   "1" } };
+                           { 4, "Auto Gain Compe",        1.0f,   "1" } };
 
     ASSERT_EQ (plugin.getNumParameters(), 5);
 
