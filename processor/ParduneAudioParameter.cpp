@@ -1,5 +1,7 @@
 #include "ParduneAudioParameter.h"
 
+#include "ValueText.h"
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 ParduneAudioParameter::ParduneAudioParameter (juce::AudioProcessor& owner, int fieldIndex)
@@ -48,7 +50,7 @@ juce::String ParduneAudioParameter::getText (float value, int maximumStringLengt
     // The value a host holds for the field may be its clamp (see getValue), but
     // the text it shows is always that of the field itself.
     const auto text = value == getValue() ? processor.getParameterText (index)
-                                          : juce::String (value);
+                                          : ValueText::of (value);
 
     return text.substring (0, maximumStringLength);
 }

@@ -3,6 +3,7 @@
 #include "../editor/ParduneAudioProcessorEditor.h"
 #include "ParduneAudioParameter.h"
 #include "ParduneStateBlock.h"
+#include "ValueText.h"
 
 #include <cmath>
 
@@ -181,7 +182,7 @@ float ParduneAudioProcessor::getParameter (int index)
 const juce::String ParduneAudioProcessor::getParameterText (int index)
 {
     if (auto* field = getParameterField (index))
-        return juce::String (field->load (relaxed));
+        return ValueText::of (field->load (relaxed));
 
     return {};
 }
@@ -226,9 +227,9 @@ void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto cutValue = cut.load (relaxed);
 
     juce::XmlElement root ("Root");
-    root.createNewChildElement ("PreGain")->addTextElement (juce::String (preGainValue));
-    root.createNewChildElement ("Ceiling")->addTextElement (juce::String (ceilingValue));
-    root.createNewChildElement ("PostGain")->addTextElement (juce::String (postGainValue));
+    root.createNewChildElement ("PreGain")->addTextElement (ValueText::of (preGainValue));
+    root.createNewChildElement ("Ceiling")->addTextElement (ValueText::of (ceilingValue));
+    root.createNewChildElement ("PostGain")->addTextElement (ValueText::of (postGainValue));
     root.createNewChildElement ("AutoGain")->addTextElement (switchText (autoGainValue));
     root.createNewChildElement ("Cut")->addTextElement (switchText (cutValue));
 
