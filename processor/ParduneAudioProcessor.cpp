@@ -3,6 +3,7 @@
 #include "../editor/ParduneAudioProcessorEditor.h"
 #include "ParduneAudioParameter.h"
 #include "ParduneStateBlock.h"
+#include "ScopedClassicLocale.h"
 #include "ValueText.h"
 
 #include <cmath>
@@ -238,6 +239,11 @@ void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ParduneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The parser's character classes, the tag comparison's case folding and the
+    // number's leading white space all follow the thread's C locale, which a host
+    // may have set: under a Turkish one, <CEILING> would not be Ceiling.
+    const ScopedClassicLocale classicLocale;
+
     const auto document = ParduneStateBlock::read (data, sizeInBytes);
 
     if (document == nullptr)
