@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <clocale>
+#include <locale.h>   // POSIX newlocale and uselocale
 
 //==============================================================================
 /**
