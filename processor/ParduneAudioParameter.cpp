@@ -1,5 +1,11 @@
 #include "ParduneAudioParameter.h"
 
+#include "ScopedClassicLocale.h"
+#include "ValueText.h"
+
+#include <cmath>
+#include <limits>
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 ParduneAudioParameter::ParduneAudioParameter (juce::AudioProcessor& owner, int fieldIndex)
@@ -17,11 +23,19 @@ float ParduneAudioParameter::getValue() const
 {
     const auto value = getRawValue();
 
-    if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
-    {
-        if (value < 0.0f)  return 0.0f;
-        if (value > 1.0f)  return 1.0f;
-    }
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_VST3)
+        return value;
+
+    // Normal floats, so that a flush-to-zero mode on the host's audio thread cannot
+    // make them compare equal to 0.
+    constexpr auto justAboveZero = std::numeric_limits<float>::min();
+    constexpr auto justBelowOne = 1.0f - std::numeric_limits<float>::epsilon() / 2.0f;
+
+    if (value < 0.0f || (value == 0.0f && std::signbit (value)))
+        return justAboveZero;
+
+    if (value > 1.0f)
+        return justBelowOne;
 
     return value;
 }
@@ -52,10 +66,10 @@ bool ParduneAudioParameter::isAutomatable() const       { return true; }
 //==============================================================================
 juce::String ParduneAudioParameter::getText (float value, int maximumStringLength) const
 {
-    // The value a host holds for the field may be its clamp (see getValue), but
-    // the text it shows is always that of the field itself.
+    // The value a host holds for the field may be the one getValue presents in its
+    // place, but the text it shows is always that of the field itself.
     const auto text = value == getValue() ? processor.getParameterText (index)
-                                          : juce::String (value);
+                                          : ValueText::of (value);
 
     return text.substring (0, maximumStringLength);
 }
@@ -70,7 +84,9 @@ float ParduneAudioParameter::getValueForText (const juce::String& text) const
     // The same reader as juce::String::getFloatValue, which gives 0 where no number starts. That
     // would store 0 for a null text, the VST 2.4 host's probe of whether the request is supported, and
     // for any word; the reader leaves its pointer where the white space ends when it reads no number,
-    // so such a text gives back the current value and the wrappers change nothing.
+    // so such a text gives back the current value and the wrappers change nothing. The white space
+    // skipped is that of the classic locale, whatever the host's thread has set, as in a restore.
+    const ScopedClassicLocale classicLocale;
     const auto start = text.getCharPointer().findEndOfWhitespace();
     auto end = start;
     const auto number = juce::CharacterFunctions::readDoubleValue (end);

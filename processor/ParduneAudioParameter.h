@@ -10,12 +10,22 @@
     index through the processor's own parameter operations, so values stay in
     their own units (dB, or 1 and 0 for the switches) in every format.
 
-    The one exception is what the VST3 wrapper reads: a VST3 host can only hold
+    The one exception is what the VST3 wrapper reads. A VST3 host can only hold
     values from 0 to 1, and when its controller is handed a saved state the
-    wrapper writes each parameter's value back into the processor clamped into
-    that range wherever it differs from its cache. Presenting a value outside
-    0..1 as its clamp there (which is what the host's view holds anyway) means
-    the wrapper sees no change and leaves the restored field as it is.
+    wrapper writes getValue back into the processor clamped into that range;
+    like every write it passes on, it is dropped when it equals getValue. So a
+    field outside 0..1 is presented as a value just inside the range: the
+    smallest normal float for one below 0 (negative zero too, which a write of
+    0 must replace), the float just below 1 for one above 1. The write-back
+    then changes nothing and the restored field stays, while a host's write of
+    the bound, 0 or 1, differs from getValue and is stored.
+
+    What is still dropped is a write of exactly the presented value, 1.17549e-38
+    or 0.99999994, to a field outside 0..1, by any path: values that a host's
+    controls and automation hardly ever land on exactly. The write-back cannot
+    be told apart by its thread instead: on Linux the wrapper's message thread
+    is one of its own until a host's run loop is attached, and asking which
+    thread it is takes a lock.
 */
 class ParduneAudioParameter final  : public juce::AudioProcessorParameter
 {

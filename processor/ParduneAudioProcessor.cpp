@@ -3,6 +3,8 @@
 #include "../editor/ParduneAudioProcessorEditor.h"
 #include "ParduneAudioParameter.h"
 #include "ParduneStateBlock.h"
+#include "ScopedClassicLocale.h"
+#include "ValueText.h"
 
 #include <cmath>
 
@@ -181,7 +183,7 @@ float ParduneAudioProcessor::getParameter (int index)
 const juce::String ParduneAudioProcessor::getParameterText (int index)
 {
     if (auto* field = getParameterField (index))
-        return juce::String (field->load (relaxed));
+        return ValueText::of (field->load (relaxed));
 
     return {};
 }
@@ -226,9 +228,9 @@ void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto cutValue = cut.load (relaxed);
 
     juce::XmlElement root ("Root");
-    root.createNewChildElement ("PreGain")->addTextElement (juce::String (preGainValue));
-    root.createNewChildElement ("Ceiling")->addTextElement (juce::String (ceilingValue));
-    root.createNewChildElement ("PostGain")->addTextElement (juce::String (postGainValue));
+    root.createNewChildElement ("PreGain")->addTextElement (ValueText::of (preGainValue));
+    root.createNewChildElement ("Ceiling")->addTextElement (ValueText::of (ceilingValue));
+    root.createNewChildElement ("PostGain")->addTextElement (ValueText::of (postGainValue));
     root.createNewChildElement ("AutoGain")->addTextElement (switchText (autoGainValue));
     root.createNewChildElement ("Cut")->addTextElement (switchText (cutValue));
 
@@ -237,6 +239,11 @@ void ParduneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ParduneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The parser's character classes, the tag comparison's case folding and the
+    // number's leading white space all follow the thread's C locale, which a host
+    // may have set: under a Turkish one, <CEILING> would not be Ceiling.
+    const ScopedClassicLocale classicLocale;
+
     const auto document = ParduneStateBlock::read (data, sizeInBytes);
 
     if (document == nullptr)

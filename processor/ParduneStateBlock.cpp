@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -144,40 +146,44 @@ float ParduneStateBlock::readNumber (const juce::String& text)
         is undefined) past nine significant digits. Such an exponent already
         means an infinity or a zero, which nine nines give as well, so every
         longer run of exponent digits is shortened to that before reading.
-    */
-    constexpr int maxExponentDigits = 9;
-    juce::String safeText;
-    auto p = text.getCharPointer();
 
-    while (! p.isEmpty())
+        The bytes go into room reserved for the whole text, so a long text costs
+        time in proportion to its length (a juce::String would be reallocated at
+        every character). Working on bytes is safe: every character looked at is
+        ASCII, and no byte of a longer UTF-8 sequence is.
+    */
+    constexpr std::ptrdiff_t maxExponentDigits = 9;
+    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+
+    std::string safeText;
+    safeText.reserve (text.getNumBytesAsUTF8());
+
+    for (auto* p = text.toRawUTF8(); *p != 0;)
     {
-        const auto c = p.getAndAdvance();
+        const auto c = *p++;
         safeText += c;
 
         if (c != 'e' && c != 'E')
             continue;
 
         if (*p == '+' || *p == '-')
-            safeText += p.getAndAdvance();
+            safeText += *p++;
 
         while (*p == '0')
-            safeText += p.getAndAdvance();
+            safeText += *p++;
 
-        auto digits = p;
-        int numDigits = 0;
+        auto* digits = p;
 
-        while (digits.isDigit())
-        {
+        while (isDigit (*digits))
             ++digits;
-            ++numDigits;
-        }
 
-        if (numDigits > maxExponentDigits)
+        if (digits - p > maxExponentDigits)
         {
-            safeText += juce::String::repeatedString ("9", maxExponentDigits);
+            safeText.append ((size_t) maxExponentDigits, '9');
             p = digits;
         }
     }
 
-    return safeText.getFloatValue();
+    // What juce::String::getFloatValue does, without copying the text once more.
+    return (float) juce::CharPointer_UTF8 (safeText.c_str()).getDoubleValue();
 }

@@ -24,7 +24,8 @@ echo "== ThreadSanitizer: the unit tests, parameters written while blocks run am
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARDUNE_SANITIZE=thread \
       -DPARDUNE_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --parallel "$jobs" --target pardune_unit_tests
-TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/unit/pardune_unit_tests --gtest_brief=1
+TSAN_OPTIONS="halt_on_error=1" LOCPATH="$PWD/build-tsan/tests/unit/locales" \
+    build-tsan/tests/unit/pardune_unit_tests --gtest_brief=1
 
 # A debug build, so that JUCE's leak detector reports too; the editor test fails on any leak report.
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer (clang): unit and editor tests, and the state fuzzer"
@@ -32,6 +33,7 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
       -DPARDUNE_SANITIZE=address,undefined -DPARDUNE_BUILD_FUZZERS=ON -DPARDUNE_BUILD_BENCHMARKS=OFF
 cmake --build build-asan --parallel "$jobs" --target pardune_unit_tests pardune_editor_tests pardune_state_fuzzer
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan-suppressions.txt" \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" LOCPATH="$PWD/build-asan/tests/unit/locales" \
     build-asan/tests/unit/pardune_unit_tests --gtest_brief=1
 ctest --test-dir build-asan --tests-regex '^(editor|state_fuzz)$' --output-on-failure
 

@@ -3,6 +3,7 @@
 
 #include <processor/ParduneAudioProcessor.h>
 #include <processor/ParduneStateBlock.h>
+#include <processor/ValueText.h>
 
 #include <cmath>
 #include <cstdio>
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto original = processor.getParameter (i);
         const auto isSwitch = i == P::cutParam || i == P::autoGainParam;
         const auto expected = isSwitch ? (original != 0.0f ? 1.0f : 0.0f)
-                                       : ParduneStateBlock::readNumber (juce::String (original));
+                                       : ParduneStateBlock::readNumber (ValueText::of (original));
         const auto restored = fresh.getParameter (i);
 
         // Compared as numbers: the framework reads the text "-0" back as 0.

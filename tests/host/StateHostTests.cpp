@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,7 @@ TEST_F (StateHostTest, ValuesOutsideTheUnitRangeSurviveAVst3Restore)
 }
 
 // A text that is no number gives back the value the VST3 host holds, which for a value outside 0..1 is
-// its clamp, not the raw value.
+// one just inside the range, not the raw value.
 TEST_F (StateHostTest, Vst3TextThatIsNoNumberGivesTheValueTheHostHolds)
 {
     const auto state = vst3StateAround (blockFor (beyondTheUnitRange));
@@ -182,13 +183,84 @@ TEST_F (StateHostTest, Vst3TextThatIsNoNumberGivesTheValueTheHostHolds)
     ASSERT_EQ (plugin.setComponentState (state), kResultOk);
     plugin.setControllerComponentState (state);
 
-    const double held[] = { 1.0, 1.0, 0.0, 0.0, 0.0 };
+    const auto justAboveZero = (double) std::numeric_limits<float>::min();
+    const auto justBelowOne = (double) (1.0f - std::numeric_limits<float>::epsilon() / 2.0f);
+    const double held[] = { 1.0, justBelowOne, justAboveZero, justAboveZero, 0.0 };
 
     for (Vst::ParamID id = 0; id < 5; ++id)
     {
         SCOPED_TRACE ("parameter " + std::to_string (id));
         ASSERT_EQ (plugin.getParamNormalized (id), held[id]);
         EXPECT_EQ (plugin.getParamValueByString (id, "loud"), held[id]);
+    }
+}
+
+// A restored field outside 0..1 must still take a host's write of the bound next to it, 0 or 1,
+// whether the host sends it inside a process call (automation, its controls while its engine runs)
+// or hands it to the controller while stopped. Post Gain 0 dB and Auto Gain off unless a row says
+// otherwise, so only the field of the row acts on the signal.
+TEST_F (StateHostTest, Vst3WritesOfTheBoundReachARestoredFieldOutsideTheUnitRange)
+{
+    enum class Route { processCall, controller };
+
+    struct Case
+    {
+        const char* name;
+        Values restored;
+        Vst::ParamID id;
+        Vst::ParamValue written;
+        float input, outputWhenRestored, outputWhenWritten;
+    };
+
+    const Case cases[] = {
+        { "Ceiling -6 dB, written 0",    { 0.0f, 0.0f, -6.0f, 0.0f, 0.0f }, 2, 0.0, 0.9f, 0.501187f, 0.9f },
+        { "Pre Gain -6 dB, written 0",   { 0.0f, -6.0f, 0.0f, 0.0f, 0.0f }, 1, 0.0, 0.9f, 0.451068f, 0.9f },
+        { "Post Gain -6 dB, written 0",  { 0.0f, 0.0f, 0.0f, -6.0f, 0.0f }, 3, 0.0, 0.9f, 0.451068f, 0.9f },
+        { "Ceiling 7.5 dB, written 1",   { 0.0f, 0.0f, 7.5f, 0.0f, 0.0f },  2, 1.0, 1.2f, 1.2f, 1.122018f },
+        { "Post Gain 7.5 dB, written 1", { 0.0f, 0.0f, 0.0f, 7.5f, 0.0f },  3, 1.0, 0.9f, 2.134236f, 1.009817f },
+    };
+
+    constexpr int blockSize = 64;
+
+    const auto expectEverySample = [] (const std::vector<std::vector<float>>& output, float expected)
+    {
+        for (const auto& channel : output)
+            for (auto sample : channel)
+                ASSERT_NEAR (sample, expected, 1.0e-5f);
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto state = vst3StateAround (blockFor (c.restored));
+
+        for (auto route : { Route::processCall, Route::controller })
+        {
+            SCOPED_TRACE (std::string (c.name) + (route == Route::processCall ? ", in a process call" : ", to the controller"));
+            Vst3Plugin plugin (*module);
+            ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+
+            ASSERT_EQ (plugin.setComponentState (state), kResultOk);
+            plugin.setControllerComponentState (state);
+            ASSERT_EQ (plugin.prepare (44100.0, blockSize), kResultOk);
+
+            const std::vector<std::vector<float>> input (2, std::vector<float> (blockSize, c.input));
+            std::vector<std::vector<float>> output (2);
+
+            ASSERT_EQ (plugin.process (input, output), kResultOk);
+            expectEverySample (output, c.outputWhenRestored);
+
+            if (route == Route::processCall)
+            {
+                ASSERT_EQ (plugin.process (input, output, { { c.id, 0, c.written } }), kResultOk);
+            }
+            else
+            {
+                plugin.setParamNormalized (c.id, c.written);
+                ASSERT_EQ (plugin.process (input, output), kResultOk);
+            }
+
+            expectEverySample (output, c.outputWhenWritten);
+        }
     }
 }
 

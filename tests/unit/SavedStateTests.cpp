@@ -69,6 +69,16 @@ namespace
         return "<Root>" + text + "<PreGain>1</PreGain></Root>";
     }
 
+    std::string repeated (const std::string& piece, size_t length)
+    {
+        std::string text;
+
+        while (text.size() < length)
+            text += piece;
+
+        return text;
+    }
+
     bool sameFloat (float a, float b)
     {
         return std::memcmp (&a, &b, sizeof (float)) == 0;
@@ -248,6 +258,30 @@ TEST (SavedState, RestoringTakesWhatItRecognisesAndRefusesTheRest)
             EXPECT_EQ (processor.getParameter (i), c.expected[i]) << "parameter " << i;
 
         EXPECT_EQ (processor.needsRefresh.load(), c.refreshes);
+    }
+}
+
+// Texts of 1.6 MB, as a project file of any origin may hold: each reads as its short form does.
+TEST (SavedState, LongElementTextsGiveTheNumberTheyStartWith)
+{
+    struct Case { const char* name; std::string text; float expected; };
+
+    const size_t length = 1600000;
+
+    const Case cases[] = {
+        { "a number followed by spaces",  "-6" + std::string (length, ' '),           -6.0f },
+        { "spaces followed by a number",  std::string (length, ' ') + "-6",           -6.0f },
+        { "a fraction of many digits",    "0." + std::string (length, '3'),           1.0f / 3.0f },
+        { "an exponent of many digits",   "1e-" + std::string (length, '7') + "dB",   0.0f },
+        { "many exponents after one",     "2.5e1" + repeated ("e1234567890", length), 25.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ParduneAudioProcessor processor;
+        restoreState (processor, blockOf ("<Root><Ceiling>" + c.text + "</Ceiling></Root>"));
+        EXPECT_EQ (processor.getParameter (P::ceilingParam), c.expected);
     }
 }
 
