@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace juce
 {
@@ -80,6 +83,33 @@ namespace EditorTestSupport
         while (juce::Time::currentTimeMillis() < endTime)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
+    }
+
+    /** Runs the message loop as runMessageLoop does, and ends the whole test run
+        with a failure if it has not come back long after it should have. A
+        component that keeps posting messages to itself keeps the framework
+        dispatching them within one turn of the loop, so no assertion after it
+        would ever be reached.
+    */
+    inline void runMessageLoopThatMustReturn (int milliseconds)
+    {
+        constexpr int deadlineMilliseconds = 30000;
+        juce::WaitableEvent returned;
+
+        std::thread watchdog ([&returned, milliseconds]
+        {
+            if (! returned.wait (milliseconds + deadlineMilliseconds))
+            {
+                std::fprintf (stderr, "FAILED: the message loop, run for %d ms, had not returned %d ms later\n",
+                              milliseconds, deadlineMilliseconds);
+                std::fflush (stderr);
+                std::_Exit (EXIT_FAILURE);
+            }
+        });
+
+        runMessageLoop (milliseconds);
+        returned.signal();
+        watchdog.join();
     }
 
     //==============================================================================
