@@ -1,91 +1,11 @@
 #include "EditorPanel.h"
 #include "EditorTestSupport.h"
-
-#include <dlfcn.h>
+#include "XSession.h"
 
 using namespace EditorPanel;
 
 namespace
 {
-    //==============================================================================
-    /*  A second connection to the X server, of the test's own, through the same X
-        library that the framework loads. It serves two ends:
-
-        - On a server that no window manager has touched, atoms such as
-          WM_PROTOCOLS and WM_STATE do not exist yet. The framework looks them up
-          without creating them, then sets and reads window properties under atom
-          None, which the server refuses with BadAtom, and the process dies. A
-          window manager creates them as it starts; with none running, this does so
-          before the framework first talks to the server. The connection stays open
-          while the process lives: a server that loses its last client resets
-          itself, and its atoms go with it.
-
-        - It moves the pointer as another client would (a mouse, xdotool). Moved
-          through the framework's own connection, the request waits unsent until
-          the framework's next round trip to the server, and the motion events
-          that answer it arrive during that round trip, into the X library's queue,
-          where the framework does not look until more data comes. Sent from here,
-          they arrive on their own and are handled at once.
-    */
-    class XSession
-    {
-    public:
-        XSession()
-        {
-            x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-            if (x11 == nullptr)
-                return;
-
-            const auto openDisplay = reinterpret_cast<void* (*) (const char*)> (dlsym (x11, "XOpenDisplay"));
-            const auto internAtom = reinterpret_cast<unsigned long (*) (void*, const char*, int)> (dlsym (x11, "XInternAtom"));
-            warpPointer = reinterpret_cast<WarpPointer> (dlsym (x11, "XWarpPointer"));
-            flush = reinterpret_cast<int (*) (void*)> (dlsym (x11, "XFlush"));
-            const auto defaultRootWindow = reinterpret_cast<unsigned long (*) (void*)> (dlsym (x11, "XDefaultRootWindow"));
-
-            if (openDisplay == nullptr || internAtom == nullptr || warpPointer == nullptr || flush == nullptr
-                || defaultRootWindow == nullptr)
-                return;
-
-            display = openDisplay (nullptr);
-
-            if (display == nullptr)
-                return;
-
-            rootWindow = defaultRootWindow (display);
-
-            for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                                "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-                internAtom (display, name, 0);
-
-            flush (display);
-        }
-
-        bool isOpen() const noexcept    { return display != nullptr; }
-
-        /** Moves the pointer to a point of the screen, relative to where it is. */
-        void movePointerTo (juce::Point<int> screenPosition) const
-        {
-            if (display == nullptr)
-                return;
-
-            warpPointer (display, 0, rootWindow, 0, 0, 0, 0, screenPosition.x, screenPosition.y);
-            flush (display);
-        }
-
-    private:
-        using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned int, unsigned int, int, int);
-
-        void* x11 = nullptr;
-        void* display = nullptr;
-        unsigned long rootWindow = 0;
-        WarpPointer warpPointer = nullptr;
-        int (*flush) (void*) = nullptr;
-    };
-
-    // Made before main, so before any test makes the framework open its display.
-    const XSession xSession;
-
     //==============================================================================
     /*  The editor in a real window on the X display, with the real pointer moved
         over it. A tooltip window asks the framework where the pointer is and
