@@ -79,9 +79,10 @@ private:
     // alone, so the queued notification writes the reset value and not the old one.
     std::array<double, 3> knobValuesSeen {};
 
-    // Tooltips appear on the desktop, so that no window but the panel's own
-    // children lies over the faceplate.
-    juce::TooltipWindow tooltipWindow;
+    // One tooltip window for all the editors that are open, made with the first
+    // and gone with the last. It lies on the desktop, so that no window but the
+    // panel's own children lies over the faceplate.
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
 
     //==============================================================================
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParduneAudioProcessorEditor)

@@ -16,9 +16,9 @@ namespace
     class RealWindow final  : public juce::Component
     {
     public:
-        explicit RealWindow (juce::Component& content)
+        explicit RealWindow (juce::Component& content, juce::Point<int> screenPosition = { 20, 20 })
         {
-            setBounds (content.getBounds().withPosition (20, 20));
+            setBounds (content.getBounds().withPosition (screenPosition));
             addAndMakeVisible (content);
             content.setTopLeftPosition (0, 0);
             setWantsKeyboardFocus (true);
@@ -59,16 +59,65 @@ namespace
         EditorTestSupport::runMessageLoop (10);
     }
 
-    juce::TooltipWindow* findShownTooltip()
+    juce::Array<juce::TooltipWindow*> findShownTooltips()
     {
+        juce::Array<juce::TooltipWindow*> shown;
         auto& desktop = juce::Desktop::getInstance();
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)))
                 if (tip->isVisible())
-                    return tip;
+                    shown.add (tip);
+
+        return shown;
+    }
+
+    juce::TooltipWindow* findShownTooltip()
+    {
+        return findShownTooltips().getFirst();
+    }
+
+    /** Hovers at a point until a tip shows, or a generous time has passed. */
+    juce::TooltipWindow* hoverUntilATipShows (juce::Point<int> screenPosition)
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            hoverAt (screenPosition, i);
+
+            if (auto* shown = findShownTooltip())
+                return shown;
+        }
 
         return nullptr;
+    }
+
+    /** Hovers at a point until no tip shows, or a generous time has passed. */
+    bool hoverUntilNoTipShows (juce::Point<int> screenPosition)
+    {
+        for (int i = 0; i < 300 && findShownTooltip() != nullptr; ++i)
+            hoverAt (screenPosition, i);
+
+        return findShownTooltip() == nullptr;
+    }
+
+    /** Whether the tip is a window of its own on the desktop, placed by its
+        look-and-feel beside the pointer as it trembled at this point.
+    */
+    testing::AssertionResult liesBesideThePointer (juce::TooltipWindow& tip, const juce::String& text,
+                                                   juce::Point<int> pointer)
+    {
+        if (tip.getParentComponent() != nullptr || ! tip.isOnDesktop())
+            return testing::AssertionFailure() << "the tip is not a desktop window";
+
+        auto& look = tip.getLookAndFeel();
+        const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (pointer)->userArea;
+
+        for (auto trembled : { pointer, pointer + juce::Point<int> (1, 0) })
+            if (tip.getScreenBounds() == look.getTooltipBounds (text, trembled, screen))
+                return testing::AssertionSuccess();
+
+        return testing::AssertionFailure() << "the tip lies at " << tip.getScreenBounds().toString()
+                                           << ", not beside the pointer at " << pointer.toString();
     }
 
     /** Whether the tooltip window shows this text: its size and every pixel are
@@ -137,21 +186,68 @@ TEST (EditorTooltips, HoveringAControlShowsItsTooltip)
         SCOPED_TRACE (c.name);
 
         const auto centre = panel.child (c.child).getScreenBounds().getCentre();
-        juce::TooltipWindow* shown = nullptr;
-
-        for (int i = 0; i < 300 && shown == nullptr; ++i)
-        {
-            hoverAt (centre, i);
-            shown = findShownTooltip();
-        }
+        auto* shown = hoverUntilATipShows (centre);
 
         ASSERT_NE (shown, nullptr);
         EXPECT_TRUE (showsText (*shown, c.text));
+        EXPECT_TRUE (liesBesideThePointer (*shown, c.text, centre));
 
         // Away from the controls the tip goes, so the next one starts afresh.
-        for (int i = 0; i < 300 && findShownTooltip() != nullptr; ++i)
-            hoverAt (offTheControls, i);
+        EXPECT_TRUE (hoverUntilNoTipShows (offTheControls));
+    }
+}
 
-        EXPECT_EQ (findShownTooltip(), nullptr);
+//==============================================================================
+// Each editor's tooltip window would show the same tip, one over the other; one
+// window serves them all, and outlives any one editor.
+TEST (EditorTooltips, TwoOpenEditorsShowOneTipAtATime)
+{
+    ParduneAudioProcessor firstProcessor, secondProcessor;
+    auto first = std::make_unique<Panel> (firstProcessor);
+    Panel second (secondProcessor);
+    ASSERT_TRUE (xSession.isOpen());
+
+    auto firstWindow = std::make_unique<RealWindow> (*first->editor, juce::Point<int> (20, 20));
+    RealWindow secondWindow (*second.editor, { 400, 20 });
+
+    ASSERT_TRUE (secondWindow.waitUntilFocused());
+
+    const auto hoverTheLinkOf = [] (Panel& panel, RealWindow& window)
+    {
+        const auto link = panel.child (productLink).getScreenBounds().getCentre();
+        auto* tip = hoverUntilATipShows (link);
+        ASSERT_NE (tip, nullptr);
+        EXPECT_TRUE (liesBesideThePointer (*tip, PARDUNE_PRODUCT_PAGE_URL, link));
+
+        // A second tooltip window would show the same tip within one period of its
+        // timer (123 ms); the pointer rests there for 60 more steps of at least 10 ms.
+        auto mostShownAtOnce = findShownTooltips().size();
+
+        for (int i = 0; i < 60; ++i)
+        {
+            hoverAt (link, i);
+            mostShownAtOnce = juce::jmax (mostShownAtOnce, findShownTooltips().size());
+        }
+
+        EXPECT_EQ (mostShownAtOnce, 1);
+        EXPECT_TRUE (hoverUntilNoTipShows (window.getScreenPosition() + juce::Point<int> (75, 515)));
+    };
+
+    {
+        SCOPED_TRACE ("the first editor's link");
+        hoverTheLinkOf (*first, *firstWindow);
+    }
+
+    {
+        SCOPED_TRACE ("the second editor's link");
+        hoverTheLinkOf (second, secondWindow);
+    }
+
+    firstWindow.reset();
+    first.reset();
+
+    {
+        SCOPED_TRACE ("the second editor's link, the first editor closed");
+        hoverTheLinkOf (second, secondWindow);
     }
 }
