@@ -2,6 +2,7 @@
 
 #include "../processor/ParduneAudioProcessor.h"
 #include "ParduneLookAndFeel.h"
+#include "ParduneTooltipWindow.h"
 #include "orvSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,7 +83,7 @@ private:
     // One tooltip window for all the editors that are open, made with the first
     // and gone with the last. It lies on the desktop, so that no window but the
     // panel's own children lies over the faceplate.
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    juce::SharedResourcePointer<ParduneTooltipWindow> tooltipWindow;
 
     //==============================================================================
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParduneAudioProcessorEditor)

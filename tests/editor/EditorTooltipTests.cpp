@@ -12,6 +12,13 @@ namespace
         whether this process is in the foreground (on Linux: whether one of its
         windows has had the input focus), so only a real, focused window lets one
         appear.
+
+        The window is opaque and black, as the plug-in formats' wrappers make
+        theirs. The framework gives a component that is not opaque a window with
+        an alpha channel, which the X server keeps a picture of off screen and
+        puts back by itself wherever another window stops covering it; an opaque
+        one gets a window of the screen's own depth, whose covered pixels are lost
+        until its owner paints them again.
     */
     class RealWindow final  : public juce::Component
     {
@@ -22,6 +29,7 @@ namespace
             addAndMakeVisible (content);
             content.setTopLeftPosition (0, 0);
             setWantsKeyboardFocus (true);
+            setOpaque (true);
             addToDesktop (0);
             setVisible (true);
         }
@@ -31,6 +39,9 @@ namespace
             removeFromDesktop();
             removeAllChildren();
         }
+
+        // An opaque component must paint all of itself.
+        void paint (juce::Graphics& g) override    { g.fillAll (juce::Colours::black); }
 
         /** Waits, up to a bound, until the window is on screen and has the focus. */
         bool waitUntilFocused()
@@ -150,6 +161,52 @@ namespace
 
         return testing::AssertionSuccess();
     }
+
+    /** Whether two pictures of one size show the same colour at every pixel. */
+    testing::AssertionResult samePixels (const juce::Image& shown, const juce::Image& expected)
+    {
+        if (shown.getBounds() != expected.getBounds())
+            return testing::AssertionFailure() << "the picture is " << shown.getBounds().toString()
+                                               << ", not " << expected.getBounds().toString();
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                if (shown.getPixelAt (x, y).getARGB() != expected.getPixelAt (x, y).getARGB())
+                    return testing::AssertionFailure() << "at (" << x << ", " << y << ") the screen shows "
+                                                       << shown.getPixelAt (x, y).toDisplayString (false) << ", not "
+                                                       << expected.getPixelAt (x, y).toDisplayString (false);
+
+        return testing::AssertionSuccess();
+    }
+
+    /** Runs the message loop, the pointer left alone, until the screen shows this
+        picture in the area, or a generous time has passed. What the screen showed
+        last is left in the working folder (the build folder) when it never did.
+    */
+    testing::AssertionResult waitUntilTheScreenShows (juce::Rectangle<int> area, const juce::Image& expected,
+                                                     const char* screenshotName)
+    {
+        juce::Image shown;
+
+        for (int i = 0; i < 300; ++i)
+        {
+            shown = xSession.grabScreen (area);
+
+            if (samePixels (shown, expected))
+                return testing::AssertionSuccess();
+
+            EditorTestSupport::runMessageLoop (10);
+        }
+
+        const auto screenshot = juce::File::getCurrentWorkingDirectory().getChildFile (screenshotName);
+        screenshot.deleteFile();
+        juce::FileOutputStream out (screenshot);
+
+        if (out.openedOk())
+            juce::PNGImageFormat().writeImageToStream (shown, out);
+
+        return samePixels (shown, expected) << " (the screen's last picture is " << screenshotName << ")";
+    }
 }
 
 //==============================================================================
@@ -198,6 +255,44 @@ TEST (EditorTooltips, HoveringAControlShowsItsTooltip)
 }
 
 //==============================================================================
+// A tip lies partly over the panel; once it has gone, nothing of it may stay on the
+// screen there, even with the pointer at rest.
+TEST (EditorTooltips, AHiddenTipLeavesNoTraceOnThePanel)
+{
+    ParduneAudioProcessor processor;
+    Panel panel (processor);
+    ASSERT_TRUE (xSession.isOpen());
+    RealWindow window (*panel.editor);
+
+    ASSERT_TRUE (window.waitUntilFocused());
+
+    const auto panelArea = window.getScreenBounds();
+    const auto offTheControls = panelArea.getPosition() + juce::Point<int> (75, 515);
+    xSession.movePointerTo (offTheControls);
+
+    // Once the screen shows the panel as the editor paints it, that is the picture to come back to.
+    const auto painted = EditorTestSupport::paintToImage (*panel.editor).convertedToFormat (juce::Image::RGB);
+    ASSERT_TRUE (waitUntilTheScreenShows (panelArea, painted, "tooltip-panel-unpainted.png"));
+    const auto before = xSession.grabScreen (panelArea);
+
+    auto* tip = hoverUntilATipShows (panel.child (productLink).getScreenBounds().getCentre());
+    ASSERT_NE (tip, nullptr);
+
+    // The link's tip is wider than the panel and reaches past its edge, over whatever lies beside it.
+    const auto tipArea = tip->getScreenBounds();
+    ASSERT_TRUE (tipArea.intersects (panelArea));
+    EXPECT_GT (tipArea.getRight(), panelArea.getRight());
+
+    // The screen must be seen to show the tip, or its going would prove nothing.
+    for (int i = 0; i < 300 && samePixels (xSession.grabScreen (panelArea), before); ++i)
+        EditorTestSupport::runMessageLoop (10);
+
+    ASSERT_FALSE (samePixels (xSession.grabScreen (panelArea), before)) << "the tip never showed on the screen";
+
+    ASSERT_TRUE (hoverUntilNoTipShows (offTheControls));
+    EXPECT_TRUE (waitUntilTheScreenShows (panelArea, before, "tooltip-panel-after-the-tip.png"));
+}
+
 // Each editor's tooltip window would show the same tip, one over the other; one
 // window serves them all, and outlives any one editor.
 TEST (EditorTooltips, TwoOpenEditorsShowOneTipAtATime)
