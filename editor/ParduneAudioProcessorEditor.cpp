@@ -2,9 +2,26 @@
 
 #include "ParduneSkinData.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
     constexpr int numKnobFrames = 241;
+
+    // What a knob is given for a gain parameter's value. The audio takes a NaN gain
+    // in dB for no signal, as it takes minus infinity, so NaN shows where minus
+    // infinity does: at the knob's minimum. The slider itself must never hold NaN:
+    // NaN is unequal to every value, its own included, so the slider would take each
+    // update of it for a change and post itself another, and the message loop would
+    // never come back.
+    double knobValueFor (float parameterValue) noexcept
+    {
+        if (std::isnan (parameterValue))
+            return -std::numeric_limits<double>::infinity();
+
+        return (double) parameterValue;
+    }
 }
 
 //==============================================================================
@@ -93,7 +110,7 @@ void ParduneAudioProcessorEditor::setUpKnob (orvSlider& knob, int parameterIndex
     knob.filmstrip = filmstrip;
     knob.numFrames = numKnobFrames;
 
-    knob.setValue ((double) processor.getParameter (parameterIndex), juce::dontSendNotification);
+    knob.setValue (knobValueFor (processor.getParameter (parameterIndex)), juce::dontSendNotification);
 }
 
 void ParduneAudioProcessorEditor::setUpSwitch (juce::ImageButton& button, int parameterIndex,
@@ -257,7 +274,7 @@ void ParduneAudioProcessorEditor::timerCallback()
     {
         auto& knob = *getKnob (i);
         auto& seen = knobValuesSeen[(size_t) i];
-        const auto value = (double) processor.getParameter (ParduneAudioProcessor::preGainParam + i);
+        const auto value = knobValueFor (processor.getParameter (ParduneAudioProcessor::preGainParam + i));
 
         if (knob.getValue() == seen)
         {

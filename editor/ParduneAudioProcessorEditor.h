@@ -2,6 +2,7 @@
 
 #include "../processor/ParduneAudioProcessor.h"
 #include "ParduneLookAndFeel.h"
+#include "ParduneTooltipWindow.h"
 #include "orvSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -79,9 +80,10 @@ private:
     // alone, so the queued notification writes the reset value and not the old one.
     std::array<double, 3> knobValuesSeen {};
 
-    // Tooltips appear on the desktop, so that no window but the panel's own
-    // children lies over the faceplate.
-    juce::TooltipWindow tooltipWindow;
+    // One tooltip window for all the editors that are open, made with the first
+    // and gone with the last. It lies on the desktop, so that no window but the
+    // panel's own children lies over the faceplate.
+    juce::SharedResourcePointer<ParduneTooltipWindow> tooltipWindow;
 
     //==============================================================================
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParduneAudioProcessorEditor)

@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace juce
 {
@@ -82,6 +85,33 @@ namespace EditorTestSupport
                 juce::Thread::sleep (1);
     }
 
+    /** Runs the message loop as runMessageLoop does, and ends the whole test run
+        with a failure if it has not come back long after it should have. A
+        component that keeps posting messages to itself keeps the framework
+        dispatching them within one turn of the loop, so no assertion after it
+        would ever be reached.
+    */
+    inline void runMessageLoopThatMustReturn (int milliseconds)
+    {
+        constexpr int deadlineMilliseconds = 30000;
+        juce::WaitableEvent returned;
+
+        std::thread watchdog ([&returned, milliseconds]
+        {
+            if (! returned.wait (milliseconds + deadlineMilliseconds))
+            {
+                std::fprintf (stderr, "FAILED: the message loop, run for %d ms, had not returned %d ms later\n",
+                              milliseconds, deadlineMilliseconds);
+                std::fflush (stderr);
+                std::_Exit (EXIT_FAILURE);
+            }
+        });
+
+        runMessageLoop (milliseconds);
+        returned.signal();
+        watchdog.join();
+    }
+
     //==============================================================================
     /** A window peer that stands in for a native one, so tests can send mouse
         events into components as a window would, without an X server's
@@ -103,6 +133,8 @@ namespace EditorTestSupport
         juce::Rectangle<int> getBounds() const override                          { return bounds; }
         juce::Point<float> localToGlobal (juce::Point<float> p) override         { return p + bounds.getPosition().toFloat(); }
         juce::Point<float> globalToLocal (juce::Point<float> p) override         { return p - bounds.getPosition().toFloat(); }
+        using juce::ComponentPeer::localToGlobal;
+        using juce::ComponentPeer::globalToLocal;
         void setMinimised (bool) override                                        {}
         bool isMinimised() const override                                        { return false; }
         void setFullScreen (bool) override                                       {}

@@ -394,6 +394,37 @@ TEST (ClippingStage, BlocksMatchThePairByPairFormBitForBit)
     }
 }
 
+// The editor hands the clip amount to the light's slider as it is, and a slider
+// given NaN never settles; so no sample, however odd, may give NaN under any gains.
+TEST (ClippingStage, TheClipAmountIsNeverNaN)
+{
+    const float samples[] = { notANumber, -notANumber, inf, -inf, 0.0f, -0.0f, 1.0f, -1.0f, 2.0f, -2.0f,
+                              std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), tiny };
+
+    for (const auto& [name, settings] : parameterSets)
+    {
+        SCOPED_TRACE (name);
+        P processor;
+        apply (processor, settings);
+
+        for (auto left : samples)
+        {
+            for (auto right : samples)
+            {
+                SCOPED_TRACE (std::to_string (left) + ", " + std::to_string (right));
+
+                auto pairLeft = left, pairRight = right;
+                processor.processSamplePair (pairLeft, pairRight);
+                EXPECT_FALSE (std::isnan (processor.getClipAmount())) << "pair by pair";
+
+                auto blockLeft = left, blockRight = right;
+                processPairAsBlock (processor, blockLeft, blockRight);
+                EXPECT_FALSE (std::isnan (processor.getClipAmount())) << "as a block";
+            }
+        }
+    }
+}
+
 TEST (ClippingStage, EachChangedParameterIsConvertedAgain)
 {
     // Walks through the parameter sets, one parameter changing per block, so a

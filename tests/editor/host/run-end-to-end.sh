@@ -154,6 +154,32 @@ xdotool mousemove $(at 75 515)
 check "the panel is painted" "1" "$(poll 20 1 painted)"
 cp "$work/shot.png" "$outdir/pardune-window.png"
 
+# A tip that has gone leaves no trace on the panel. The plug-in's window is one of the screen's own depth,
+# whose pixels under the tip are lost until the plug-in paints them again. A tip shows only while the
+# process has the focus.
+panel_shot() { import -window root -crop "${ew}x${eh}+${ex}+${ey}" "$1" 2> /dev/null; }
+
+# How many of the panel's pixels differ from those before the tip showed.
+changed_pixels()
+{
+    panel_shot "$work/now.png" || { echo "-"; return; }
+    compare -metric AE "$work/before.png" "$work/now.png" null: 2>&1 || true
+}
+
+shown()
+{
+    local changed
+    changed=$(changed_pixels)
+    [ "$changed" != "-" ] && [ "$changed" != "0" ] && echo "yes" || echo "no"
+}
+
+xdotool windowfocus "$window"
+panel_shot "$work/before.png"
+xdotool mousemove $(at 33 40)
+check "hovering the link shows its tip over the panel" "yes" "$(poll 10 yes shown)"
+xdotool mousemove $(at 75 515)
+check "the panel shows no trace of the tip once it has gone" "0" "$(poll 10 0 changed_pixels)"
+
 check "Cut starts off" "0" "$(saved Cut)"
 check "Pre Gain starts at 0" "0" "$(saved PreGain)"
 check "Post Gain starts at -0.01" "-0.01" "$(saved PostGain)"
