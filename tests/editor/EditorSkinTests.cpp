@@ -200,3 +200,82 @@ TEST (EditorSkins, AFileAddedWhileAnEditorIsOpenIsUsedByTheNextEditor)
     Panel next (processor);
     EXPECT_EQ (next.slider (preGainKnob).filmstrip.getWidth(), 10);
 }
+
+//==============================================================================
+namespace
+{
+    bool showsFaceplateIn (Panel& panel, juce::Rectangle<int> area)
+    {
+        const auto painted = EditorTestSupport::paintToImage (*panel.editor);
+        const auto faceplate = juce::ImageCache::getFromMemory (ParduneSkinData::faceplate_png,
+                                                                ParduneSkinData::faceplate_pngSize);
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (painted.getPixelAt (x, y) != faceplate.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    void clickAt (juce::Component& window, juce::Point<float> position)
+    {
+        for (const auto buttons : { juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::noModifiers })
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                                juce::ModifierKeys (buttons),
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation,
+                                                juce::Time::currentTimeMillis());
+
+        EditorTestSupport::runMessageLoop (30);
+    }
+}
+
+TEST (EditorSkins, ASwitchShowsNothingInAStateWhoseImageIsNullAndStillToggles)
+{
+    struct NullImageCase
+    {
+        const char* name;
+        const char* unreadableFile;
+        int child, parameter;
+        float value;
+    };
+
+    const NullImageCase cases[] =
+    {
+        { "auto gain on, its on image null",   "switch_agc_on.png",  autoGainSwitch, ParduneAudioProcessor::autoGainParam, 1.0f },
+        { "auto gain off, its off image null", "switch_agc_off.png", autoGainSwitch, ParduneAudioProcessor::autoGainParam, 0.0f },
+        { "cut on, its on image null",         "switch_cut_on.png",  cutSwitch,      ParduneAudioProcessor::cutParam,      1.0f },
+        { "cut off, its off image null",       "switch_cut_off.png", cutSwitch,      ParduneAudioProcessor::cutParam,      0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        TemporaryHome home;
+        home.getSkinsFolder().createDirectory();
+        home.getSkinsFolder().getChildFile (c.unreadableFile).replaceWithText ("not a picture");
+
+        ParduneAudioProcessor processor;
+        processor.setParameter (c.parameter, c.value);
+        Panel panel (processor);
+        EditorTestSupport::HeadlessWindow window (*panel.editor);
+
+        auto& button = panel.button (c.child);
+        const auto area = button.getBounds();
+        ASSERT_EQ (button.getToggleState(), c.value == 1.0f);
+        EXPECT_TRUE (showsFaceplateIn (panel, area));
+
+        // A corner, where even the embedded images are transparent, takes the click.
+        const auto corner = area.getTopLeft().toFloat() + juce::Point<float> (1.0f, 1.0f);
+
+        clickAt (window, corner);
+        EXPECT_EQ (processor.getParameter (c.parameter), 1.0f - c.value);
+        EXPECT_FALSE (showsFaceplateIn (panel, area)) << "the other state's image is shown";
+
+        clickAt (window, corner);
+        EXPECT_EQ (processor.getParameter (c.parameter), c.value);
+        EXPECT_TRUE (showsFaceplateIn (panel, area));
+    }
+}
