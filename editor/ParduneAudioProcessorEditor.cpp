@@ -1,6 +1,7 @@
 #include "ParduneAudioProcessorEditor.h"
 
 #include "ParduneSkinData.h"
+#include "SkinImageFile.h"
 
 namespace
 {
@@ -170,7 +171,7 @@ void ParduneAudioProcessorEditor::loadSkinImages()
         if (skinFileExists (replacement.fileName))
             for (auto* image : replacement.images)
                 if (image != nullptr)
-                    *image = juce::ImageCache::getFromFile (skinFolder.getChildFile (replacement.fileName));
+                    *image = SkinImageFile (skinFolder.getChildFile (replacement.fileName)).load();
 }
 
 void ParduneAudioProcessorEditor::locateSkinFolder()
