@@ -532,6 +532,11 @@ TEST (EditorSkins, FilesThatDecodeShowExactlyAsTheFrameworkDecodesThem)
               writeBytes (file, bytes);
           } },
         { "a JPEG",                                   [] (const juce::File& file) { writeBytes (file, embeddedJpeg()); } },
+        { "a JPEG of a JFIF version libjpeg warns of", [] (const juce::File& file) { writeBytes (file, withUnknownJfifVersion (embeddedJpeg())); } },
+        { "a progressive JPEG", [] (const juce::File& file)
+          {
+              writeBytes (file, makeProgressiveJpeg (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize)));
+          } },
         { "a GIF",                                    [] (const juce::File& file) { writeBytes (file, makeGif (17, 241, 17, 241)); } },
         { "RGB at 16 bits",                           [] (const juce::File& file) { writePatterned (file, { 9, 241, 16, PNG_COLOR_TYPE_RGB }); } },
         { "RGBA, interlaced",                         [] (const juce::File& file) { writePatterned (file, { 9, 241, 8, PNG_COLOR_TYPE_RGB_ALPHA, true }); } },

@@ -9,7 +9,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -18,7 +23,8 @@
     Skin files for the editor's tests, made from the plug-in's own images: cut
     short, with a checksum or a filter byte spoilt, with a header that lies about
     the size, or written afresh with libpng in a form the plug-in does not ship
-    (other colour types, interlaced, too large to hold in memory).
+    (other colour types, interlaced, too large to hold in memory, a progressive
+    JPEG).
 */
 namespace SkinFileFixtures
 {
@@ -355,6 +361,63 @@ namespace SkinFileFixtures
         juce::MemoryOutputStream out;
         juce::JPEGImageFormat().writeImageToStream (juce::ImageFileFormat::loadFrom (png.getData(), png.getSize()), out);
         return out.getMemoryBlock();
+    }
+
+    /** JUCE's JPEG with a JFIF version 2 in its APP0 marker, which libjpeg warns of and decodes. */
+    inline juce::MemoryBlock withUnknownJfifVersion (juce::MemoryBlock jpeg)
+    {
+        constexpr size_t majorVersion = 11;    // after SOI, the marker, its length and "JFIF\0"
+        jassert (std::memcmp (jpeg.begin() + 6, "JFIF", 4) == 0);
+        jpeg[majorVersion] = 2;
+        return jpeg;
+    }
+
+    /** The picture as a progressive JPEG, which JUCE's writer never makes: libjpeg
+        decodes it from several scans through a buffer of the whole image.
+    */
+    inline juce::MemoryBlock makeProgressiveJpeg (const juce::MemoryBlock& png)
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (png.getData(), png.getSize());
+
+        jpeg_compress_struct encoder {};
+        jpeg_error_mgr errors {};
+        encoder.err = jpeg_std_error (&errors);
+        jpeg_create_compress (&encoder);
+
+        unsigned char* data = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest (&encoder, &data, &size);
+
+        encoder.image_width = (JDIMENSION) image.getWidth();
+        encoder.image_height = (JDIMENSION) image.getHeight();
+        encoder.input_components = 3;
+        encoder.in_color_space = JCS_RGB;
+        jpeg_set_defaults (&encoder);
+        jpeg_simple_progression (&encoder);
+        jpeg_start_compress (&encoder, TRUE);
+
+        std::vector<JSAMPLE> row ((size_t) image.getWidth() * 3);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto colour = image.getPixelAt (x, y);
+                row[(size_t) x * 3]     = colour.getRed();
+                row[(size_t) x * 3 + 1] = colour.getGreen();
+                row[(size_t) x * 3 + 2] = colour.getBlue();
+            }
+
+            auto* rowPointer = row.data();
+            jpeg_write_scanlines (&encoder, &rowPointer, 1);
+        }
+
+        jpeg_finish_compress (&encoder);
+        jpeg_destroy_compress (&encoder);
+
+        juce::MemoryBlock jpeg (data, size);
+        std::free (data);
+        return jpeg;
     }
 
     inline void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
