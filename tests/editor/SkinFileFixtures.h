@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ParduneSkinData.h"
-
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
