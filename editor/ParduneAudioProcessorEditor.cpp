@@ -1,6 +1,7 @@
 #include "ParduneAudioProcessorEditor.h"
 
 #include "ParduneSkinData.h"
+#include "SkinImageFile.h"
 
 #include <cmath>
 #include <limits>
@@ -118,10 +119,18 @@ void ParduneAudioProcessorEditor::setUpSwitch (juce::ImageButton& button, int pa
 {
     addAndMakeVisible (button, -1);
     button.addListener (this);
+
+    // A switch shows nothing in a state whose skin image is null. Handed a null
+    // image, ImageButton would fall back from the down image to the over and
+    // normal ones and show the other state's picture instead.
+    const juce::Image nothing (juce::Image::ARGB, 1, 1, true);
+    const auto& shownOff = offImage.isValid() ? offImage : nothing;
+    const auto& shownOn  = onImage.isValid()  ? onImage  : nothing;
+
     button.setImages (false, true, true,
-                      offImage, 1.0f, juce::Colour (0x00000000),
-                      offImage, 1.0f, juce::Colour (0x10ffffff),
-                      onImage,  1.0f, juce::Colour (0x00000000),
+                      shownOff, 1.0f, juce::Colour (0x00000000),
+                      shownOff, 1.0f, juce::Colour (0x10ffffff),
+                      shownOn,  1.0f, juce::Colour (0x00000000),
                       0.0f);
     button.setToggleState (processor.getParameter (parameterIndex) == 1.0f, juce::dontSendNotification);
 }
@@ -179,7 +188,7 @@ void ParduneAudioProcessorEditor::loadSkinImages()
         if (skinFileExists (replacement.fileName))
             for (auto* image : replacement.images)
                 if (image != nullptr)
-                    *image = juce::ImageCache::getFromFile (skinFolder.getChildFile (replacement.fileName));
+                    *image = SkinImageFile (skinFolder.getChildFile (replacement.fileName)).load();
 }
 
 void ParduneAudioProcessorEditor::locateSkinFolder()

@@ -1,11 +1,16 @@
 #include "EditorPanel.h"
 #include "EditorTestSupport.h"
+#include "SkinFileFixtures.h"
 
 #include "ParduneSkinData.h"
 
+#include <sys/resource.h>
+
+#include <array>
 #include <functional>
 
 using namespace EditorPanel;
+using namespace SkinFileFixtures;
 
 namespace
 {
@@ -18,21 +23,57 @@ namespace
         writePng (file, makePicture (width, 241, juce::Colours::red));
     }
 
-    struct Widths
+    // Pre Gain, Ceiling and Post Gain knobs, Auto Gain on and off, Cut on and off, the light;
+    // 0 where nothing is shown.
+    using Widths = std::array<int, 8>;
+
+    struct ShownImage
     {
-        int preGain, ceiling, postGain, autoGainOn, autoGainOff, cutOn, cutOff, light;
+        const char* name;
+        juce::Image shown, embedded;
     };
 
-    Widths widthsShown (Panel& panel)
+    juce::Image embeddedImage (const char* data, int size)
     {
-        return { panel.slider (preGainKnob).filmstrip.getWidth(),
-                 panel.slider (ceilingKnob).filmstrip.getWidth(),
-                 panel.slider (postGainKnob).filmstrip.getWidth(),
-                 panel.button (autoGainSwitch).getDownImage().getWidth(),
-                 panel.button (autoGainSwitch).getNormalImage().getWidth(),
-                 panel.button (cutSwitch).getDownImage().getWidth(),
-                 panel.button (cutSwitch).getNormalImage().getWidth(),
-                 panel.slider (clipLight).filmstrip.getWidth() };
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+
+    std::array<ShownImage, 8> imagesShown (Panel& panel)
+    {
+        using namespace ParduneSkinData;
+        const auto knob = embeddedImage (knob_png, knob_pngSize);
+
+        return { { { "pre gain knob",   panel.slider (preGainKnob).filmstrip,          knob },
+                   { "ceiling knob",    panel.slider (ceilingKnob).filmstrip,          knob },
+                   { "post gain knob",  panel.slider (postGainKnob).filmstrip,         knob },
+                   { "auto gain on",    panel.button (autoGainSwitch).getDownImage(),   embeddedImage (switch_agc_on_png, switch_agc_on_pngSize) },
+                   { "auto gain off",   panel.button (autoGainSwitch).getNormalImage(), embeddedImage (switch_agc_off_png, switch_agc_off_pngSize) },
+                   { "cut on",          panel.button (cutSwitch).getDownImage(),        embeddedImage (switch_cut_on_png, switch_cut_on_pngSize) },
+                   { "cut off",         panel.button (cutSwitch).getNormalImage(),      embeddedImage (switch_cut_off_png, switch_cut_off_pngSize) },
+                   { "clipping light",  panel.slider (clipLight).filmstrip,            embeddedImage (clipping_led_png, clipping_led_pngSize) } } };
+    }
+
+    // A switch is handed a transparent stand-in where its skin image is null.
+    bool showsNothing (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                    return false;
+
+        return true;
+    }
+
+    int widthShown (const juce::Image& image)
+    {
+        return showsNothing (image) ? 0 : image.getWidth();
+    }
+
+    juce::int64 peakMemoryBytes()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (juce::int64) usage.ru_maxrss * 1024;
     }
 
     enum class Faceplate { embedded, fromFile, none };
@@ -67,21 +108,32 @@ namespace
 
     const auto E = embeddedKnobWidth;
     const auto S = embeddedSwitchWidth;
+    const auto L = embeddedLightWidth;
+
+    void writeEmbeddedCutShort (const juce::File& file, const char* data, int size, size_t numBytesKept)
+    {
+        writeBytes (file, firstBytes (embeddedBytes (data, size), numBytesKept));
+    }
+
+    juce::MemoryBlock embeddedJpeg()
+    {
+        return makeJpeg (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize));
+    }
 
     const SkinCase skinCases[] =
     {
         { "no skins folder", [] (const juce::File&) {},
-          Faceplate::embedded, { E, E, E, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { E, E, E, S, S, S, S, L } },
 
         { "only knob_ceiling.png", [] (const juce::File& skins) { writeStrip (skins.getChildFile ("knob_ceiling.png"), 12); },
-          Faceplate::embedded, { E, 12, E, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { E, 12, E, S, S, S, S, L } },
 
         { "knob.png and knob_pregain.png", [] (const juce::File& skins)
           {
               writeStrip (skins.getChildFile ("knob.png"), 10);
               writeStrip (skins.getChildFile ("knob_pregain.png"), 11);
           },
-          Faceplate::embedded, { 11, 10, 10, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { 11, 10, 10, S, S, S, S, L } },
 
         { "every file", [] (const juce::File& skins)
           {
@@ -97,14 +149,14 @@ namespace
           Faceplate::fromFile, { 10, 10, 13, 31, 32, 33, 34, 14 } },
 
         { "a folder named faceplate.png", [] (const juce::File& skins) { skins.getChildFile ("faceplate.png").createDirectory(); },
-          Faceplate::embedded, { E, E, E, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { E, E, E, S, S, S, S, L } },
 
         { "text in faceplate.png", [] (const juce::File& skins)
           {
               skins.createDirectory();
               skins.getChildFile ("faceplate.png").replaceWithText ("not a picture");
           },
-          Faceplate::none, { E, E, E, S, S, S, S, embeddedLightWidth } },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
 
         { "a JPEG named knob.png", [] (const juce::File& skins)
           {
@@ -112,7 +164,7 @@ namespace
               juce::FileOutputStream out (skins.getChildFile ("knob.png"));
               juce::JPEGImageFormat().writeImageToStream (makePicture (15, 241, juce::Colours::red), out);
           },
-          Faceplate::embedded, { 15, 15, 15, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { 15, 15, 15, S, S, S, S, L } },
 
         { "the skins folder a symbolic link", [] (const juce::File& skins)
           {
@@ -120,8 +172,133 @@ namespace
               writeStrip (real.getChildFile ("knob.png"), 16);
               ASSERT_TRUE (real.createSymbolicLink (skins, true));
           },
-          Faceplate::embedded, { 16, 16, 16, S, S, S, S, embeddedLightWidth } },
+          Faceplate::embedded, { 16, 16, 16, S, S, S, S, L } },
+
+        //==============================================================================
+        // Damaged files: each leaves its own image null and every other as it was.
+        { "knob_pregain.png cut to 20,000 bytes", [] (const juce::File& skins)
+          {
+              writeEmbeddedCutShort (skins.getChildFile ("knob_pregain.png"), ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize, 20000);
+          },
+          Faceplate::embedded, { 0, E, E, S, S, S, S, L } },
+
+        { "switch_agc_on.png cut to 1,500 bytes", [] (const juce::File& skins)
+          {
+              writeEmbeddedCutShort (skins.getChildFile ("switch_agc_on.png"), ParduneSkinData::switch_agc_on_png, ParduneSkinData::switch_agc_on_pngSize, 1500);
+          },
+          Faceplate::embedded, { E, E, E, 0, S, S, S, L } },
+
+        { "faceplate.png cut to its first 60 bytes", [] (const juce::File& skins)
+          {
+              writeEmbeddedCutShort (skins.getChildFile ("faceplate.png"), ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize, 60);
+          },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        { "a bad CRC on the image data of switch_cut_off.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_cut_off.png"),
+                          withBadCrc (embeddedBytes (ParduneSkinData::switch_cut_off_png, ParduneSkinData::switch_cut_off_pngSize), "IDAT"));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, 0, L } },
+
+        { "a bad CRC on the colour-space chunk of clipping_led.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"),
+                          withBadCrc (embeddedBytes (ParduneSkinData::clipping_led_png, ParduneSkinData::clipping_led_pngSize), "sRGB"));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a bad filter byte in knob_ceiling.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"),
+                          withBadFilterByte (embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize), 100));
+          },
+          Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a bad zlib checksum, in a chunk of its own, in switch_cut_on.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_cut_on.png"),
+                          withBadZlibChecksum (embeddedBytes (ParduneSkinData::switch_cut_on_png, ParduneSkinData::switch_cut_on_pngSize)));
+          },
+          Faceplate::embedded, { E, E, E, S, S, 0, S, L } },
+
+        { "faceplate.png's data under a header of twice its height", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("faceplate.png"),
+                          withDeclaredSize (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize), 150, 1050));
+          },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        { "knob.png's data under a header of 40000 x 40000", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob.png"),
+                          withDeclaredSize (embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize), 40000, 40000));
+          },
+          Faceplate::embedded, { 0, 0, 0, S, S, S, S, L } },
+
+        { "a JPEG cut to 300 bytes named clipping_led.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"), firstBytes (embeddedJpeg(), 300));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a JPEG cut in half named faceplate.png", [] (const juce::File& skins)
+          {
+              const auto jpeg = embeddedJpeg();
+              writeBytes (skins.getChildFile ("faceplate.png"), firstBytes (jpeg, jpeg.getSize() / 2));
+          },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        { "a JPEG without its end marker named switch_agc_off.png", [] (const juce::File& skins)
+          {
+              const auto jpeg = embeddedJpeg();
+              writeBytes (skins.getChildFile ("switch_agc_off.png"), firstBytes (jpeg, jpeg.getSize() - 2));
+          },
+          Faceplate::embedded, { E, E, E, S, 0, S, S, L } },
+
+        //==============================================================================
+        // Pictures larger than the limit are refused from their headers, without
+        // their pixels ever being allocated (the test checks the memory used).
+        { "a valid 20000 x 20000 greyscale faceplate.png", [] (const juce::File& skins)
+          {
+              ASSERT_TRUE (writeBlankGreyscale (skins.getChildFile ("faceplate.png"), 20000, 20000));
+          },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        { "knob_ceiling.png of 4096 x 2048, at the limit", [] (const juce::File& skins)
+          {
+              ASSERT_TRUE (writeBlankGreyscale (skins.getChildFile ("knob_ceiling.png"), 4096, 2048));
+          },
+          Faceplate::embedded, { E, 4096, E, S, S, S, S, L } },
+
+        { "knob_ceiling.png of 4096 x 2049, one row over the limit", [] (const juce::File& skins)
+          {
+              ASSERT_TRUE (writeBlankGreyscale (skins.getChildFile ("knob_ceiling.png"), 4096, 2049));
+          },
+          Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a GIF named knob_postgain.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (17, 241, 17, 241));
+          },
+          Faceplate::embedded, { E, E, 17, S, S, S, S, L } },
+
+        { "a GIF whose screen declares 40000 x 40000", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (40000, 40000, 17, 241));
+          },
+          Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
+
+        { "a GIF whose first frame declares 40000 x 40000", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (17, 241, 40000, 40000, 64));
+          },
+          Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
     };
+
+    // Far below the pixels of the huge pictures refused above, and above the 4096 x 2048
+    // picture that is used (32 MiB in JUCE's buffer, 24 MiB as an image).
+    constexpr juce::int64 memoryAllowance = 256 << 20;
 }
 
 //==============================================================================
@@ -135,21 +312,42 @@ TEST (EditorSkins, FilesInTheSkinsFolderReplaceTheirImages)
         c.makeFiles (home.getSkinsFolder());
 
         ParduneAudioProcessor processor;
+        const auto peakBefore = peakMemoryBytes();
         Panel panel (processor);
+        EXPECT_LT (peakMemoryBytes() - peakBefore, memoryAllowance);
 
-        const auto shown = widthsShown (panel);
-        EXPECT_EQ (shown.preGain, c.widths.preGain);
-        EXPECT_EQ (shown.ceiling, c.widths.ceiling);
-        EXPECT_EQ (shown.postGain, c.widths.postGain);
-        EXPECT_EQ (shown.autoGainOn, c.widths.autoGainOn);
-        EXPECT_EQ (shown.autoGainOff, c.widths.autoGainOff);
-        EXPECT_EQ (shown.cutOn, c.widths.cutOn);
-        EXPECT_EQ (shown.cutOff, c.widths.cutOff);
-        EXPECT_EQ (shown.light, c.widths.light);
+        const auto shown = imagesShown (panel);
+
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            SCOPED_TRACE (shown[i].name);
+            EXPECT_EQ (widthShown (shown[i].shown), c.widths[i]);
+
+            // No file in the table has an embedded image's width, so this one must be the embedded image itself.
+            if (c.widths[i] == shown[i].embedded.getWidth())
+            {
+                EXPECT_TRUE (shown[i].shown == shown[i].embedded);
+            }
+        }
+
         EXPECT_EQ (faceplateShown (panel), c.faceplate);
 
         EXPECT_EQ (panel.slider (preGainKnob).numFrames, 241);
         EXPECT_EQ (panel.slider (clipLight).numFrames, 241);
+    }
+}
+
+namespace
+{
+    // One image held by all three knobs, not three copies of it.
+    ::testing::AssertionResult theKnobsShareOneStrip (Panel& panel)
+    {
+        const auto& strip = panel.slider (preGainKnob).filmstrip;
+
+        if (strip == panel.slider (ceilingKnob).filmstrip && strip == panel.slider (postGainKnob).filmstrip)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "the knobs hold different images";
     }
 }
 
@@ -159,10 +357,8 @@ TEST (EditorSkins, WithNoSkinsTheKnobsShareOneEmbeddedStrip)
     ParduneAudioProcessor processor;
     Panel panel (processor);
 
-    const auto& strip = panel.slider (preGainKnob).filmstrip;
-    EXPECT_EQ (strip.getHeight(), 16870);
-    EXPECT_TRUE (strip == panel.slider (ceilingKnob).filmstrip);
-    EXPECT_TRUE (strip == panel.slider (postGainKnob).filmstrip);
+    EXPECT_EQ (panel.slider (preGainKnob).filmstrip.getHeight(), 16870);
+    EXPECT_TRUE (theKnobsShareOneStrip (panel));
 }
 
 TEST (EditorSkins, AnOddSizedSwitchImageIsScaledIntoTheSwitch)
@@ -197,6 +393,205 @@ TEST (EditorSkins, AFileAddedWhileAnEditorIsOpenIsUsedByTheNextEditor)
 
     EXPECT_EQ (open.slider (preGainKnob).filmstrip.getWidth(), embeddedKnobWidth);
 
+    Panel next (processor);
+    EXPECT_EQ (next.slider (preGainKnob).filmstrip.getWidth(), 10);
+}
+
+//==============================================================================
+namespace
+{
+    bool showsFaceplateIn (Panel& panel, juce::Rectangle<int> area)
+    {
+        const auto painted = EditorTestSupport::paintToImage (*panel.editor);
+        const auto faceplate = juce::ImageCache::getFromMemory (ParduneSkinData::faceplate_png,
+                                                                ParduneSkinData::faceplate_pngSize);
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (painted.getPixelAt (x, y) != faceplate.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    void clickAt (juce::Component& window, juce::Point<float> position)
+    {
+        for (const auto buttons : { juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::noModifiers })
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                                juce::ModifierKeys (buttons),
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation,
+                                                juce::Time::currentTimeMillis());
+
+        EditorTestSupport::runMessageLoop (30);
+    }
+}
+
+TEST (EditorSkins, ASwitchShowsNothingInAStateWhoseImageIsNullAndStillToggles)
+{
+    struct NullImageCase
+    {
+        const char* name;
+        const char* unreadableFile;
+        int child, parameter;
+        float value;
+    };
+
+    const NullImageCase cases[] =
+    {
+        { "auto gain on, its on image null",   "switch_agc_on.png",  autoGainSwitch, ParduneAudioProcessor::autoGainParam, 1.0f },
+        { "auto gain off, its off image null", "switch_agc_off.png", autoGainSwitch, ParduneAudioProcessor::autoGainParam, 0.0f },
+        { "cut on, its on image null",         "switch_cut_on.png",  cutSwitch,      ParduneAudioProcessor::cutParam,      1.0f },
+        { "cut off, its off image null",       "switch_cut_off.png", cutSwitch,      ParduneAudioProcessor::cutParam,      0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        TemporaryHome home;
+        home.getSkinsFolder().createDirectory();
+        home.getSkinsFolder().getChildFile (c.unreadableFile).replaceWithText ("not a picture");
+
+        ParduneAudioProcessor processor;
+        processor.setParameter (c.parameter, c.value);
+        Panel panel (processor);
+        EditorTestSupport::HeadlessWindow window (*panel.editor);
+
+        auto& button = panel.button (c.child);
+        const auto area = button.getBounds();
+        ASSERT_EQ (button.getToggleState(), c.value == 1.0f);
+        EXPECT_TRUE (showsFaceplateIn (panel, area));
+
+        // A corner, where even the embedded images are transparent, takes the click.
+        const auto corner = area.getTopLeft().toFloat() + juce::Point<float> (1.0f, 1.0f);
+
+        clickAt (window, corner);
+        EXPECT_EQ (processor.getParameter (c.parameter), 1.0f - c.value);
+        EXPECT_FALSE (showsFaceplateIn (panel, area)) << "the other state's image is shown";
+
+        clickAt (window, corner);
+        EXPECT_EQ (processor.getParameter (c.parameter), c.value);
+        EXPECT_TRUE (showsFaceplateIn (panel, area));
+    }
+}
+
+//==============================================================================
+namespace
+{
+    ::testing::AssertionResult isSamePicture (const juce::Image& actual, const juce::Image& expected)
+    {
+        if (actual.getFormat() != expected.getFormat() || actual.getBounds() != expected.getBounds())
+            return ::testing::AssertionFailure() << "a " << actual.getWidth() << " x " << actual.getHeight()
+                                                 << " image of format " << (int) actual.getFormat();
+
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                if (actual.getPixelAt (x, y) != expected.getPixelAt (x, y))
+                    return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " differs";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    // Any bytes make valid samples at every bit depth and for a palette of four colours.
+    void fillWithPattern (int y, juce::uint8* row, size_t rowBytes)
+    {
+        for (size_t i = 0; i < rowBytes; ++i)
+            row[i] = (juce::uint8) (i * 37 + (size_t) y * 11);
+    }
+
+    void writePatterned (const juce::File& file, const LibpngLayout& layout)
+    {
+        const auto samplesPerPixel = layout.colourType == PNG_COLOR_TYPE_RGB ? 3
+                                   : layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                   : layout.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+        const auto rowBytes = ((size_t) layout.width * (size_t) (samplesPerPixel * layout.bitDepth) + 7) / 8;
+
+        ASSERT_TRUE (writeWithLibpng (file, layout, [rowBytes] (int y, juce::uint8* row) { fillWithPattern (y, row, rowBytes); }));
+    }
+}
+
+TEST (EditorSkins, FilesThatDecodeShowExactlyAsTheFrameworkDecodesThem)
+{
+    struct DecodableCase
+    {
+        const char* name;
+        std::function<void (const juce::File&)> write;
+    };
+
+    const DecodableCase cases[] =
+    {
+        { "the knob strip as shipped", [] (const juce::File& file)
+          {
+              writeBytes (file, embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize));
+          } },
+        { "bytes after the end chunk", [] (const juce::File& file)
+          {
+              auto bytes = embeddedBytes (ParduneSkinData::switch_agc_on_png, ParduneSkinData::switch_agc_on_pngSize);
+              bytes.append ("trailing bytes", 14);
+              writeBytes (file, bytes);
+          } },
+        { "a JPEG",                                   [] (const juce::File& file) { writeBytes (file, embeddedJpeg()); } },
+        { "a JPEG of a JFIF version libjpeg warns of", [] (const juce::File& file) { writeBytes (file, withUnknownJfifVersion (embeddedJpeg())); } },
+        { "a progressive JPEG", [] (const juce::File& file)
+          {
+              writeBytes (file, makeProgressiveJpeg (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize)));
+          } },
+        { "a GIF",                                    [] (const juce::File& file) { writeBytes (file, makeGif (17, 241, 17, 241)); } },
+        { "RGB at 16 bits",                           [] (const juce::File& file) { writePatterned (file, { 9, 241, 16, PNG_COLOR_TYPE_RGB }); } },
+        { "RGBA, interlaced",                         [] (const juce::File& file) { writePatterned (file, { 9, 241, 8, PNG_COLOR_TYPE_RGB_ALPHA, true }); } },
+        { "grey and alpha at 16 bits, interlaced",    [] (const juce::File& file) { writePatterned (file, { 9, 241, 16, PNG_COLOR_TYPE_GRAY_ALPHA, true }); } },
+        { "grey at 2 bits",                           [] (const juce::File& file) { writePatterned (file, { 9, 241, 2, PNG_COLOR_TYPE_GRAY }); } },
+        { "a palette with a transparent colour",      [] (const juce::File& file) { writePatterned (file, { 9, 241, 2, PNG_COLOR_TYPE_PALETTE, false, true }); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        TemporaryHome home;
+        const auto file = home.getSkinsFolder().getChildFile ("knob.png");
+        c.write (file);
+
+        ParduneAudioProcessor processor;
+        Panel panel (processor);
+
+        const auto decodedByTheFramework = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (decodedByTheFramework.isValid());
+        EXPECT_TRUE (isSamePicture (panel.slider (preGainKnob).filmstrip, decodedByTheFramework));
+    }
+}
+
+TEST (EditorSkins, AKnobFileIsOneImageForTheThreeKnobsAndIsNotReadAgainWhileInUse)
+{
+    TemporaryHome home;
+    const auto file = home.getSkinsFolder().getChildFile ("knob.png");
+    writeStrip (file, 10);
+
+    ParduneAudioProcessor processor;
+    Panel open (processor);
+
+    const auto& strip = open.slider (preGainKnob).filmstrip;
+    EXPECT_EQ (strip.getWidth(), 10);
+    EXPECT_TRUE (theKnobsShareOneStrip (open));
+
+    // The cache hands back what it holds for the path, as it does for juce::ImageCache::getFromFile.
+    writeStrip (file, 11);
+    Panel next (processor);
+    EXPECT_TRUE (next.slider (preGainKnob).filmstrip == strip);
+}
+
+TEST (EditorSkins, AFileThatGivesANullImageIsReadAgainByTheNextEditor)
+{
+    TemporaryHome home;
+    const auto file = home.getSkinsFolder().getChildFile ("knob.png");
+    writeBytes (file, firstBytes (embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize), 20000));
+
+    ParduneAudioProcessor processor;
+    Panel open (processor);
+    EXPECT_TRUE (open.slider (preGainKnob).filmstrip.isNull());
+
+    writeStrip (file, 10);
     Panel next (processor);
     EXPECT_EQ (next.slider (preGainKnob).filmstrip.getWidth(), 10);
 }
