@@ -47,9 +47,13 @@ juce::Image SkinImageFile::load() const
 
     if (image.isNull())
     {
+        juce::FileInputStream in (file);
         juce::MemoryBlock bytes;
 
-        if (file.loadFileAsData (bytes))
+        // Reading stops one byte past the limit, so a file that grows after its
+        // size was asked cannot be read whole either.
+        if (in.openedOk() && in.getTotalLength() <= maxBytes
+             && in.readIntoMemoryBlock (bytes, maxBytes + 1) <= (size_t) maxBytes)
             image = decode (bytes);
 
         juce::ImageCache::addImageToCache (image, hashCode);

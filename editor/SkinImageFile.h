@@ -21,8 +21,8 @@ public:
 
     /** The file's picture: the image the cache holds for this path if it holds
         one, else the file decoded and cached. A null image when the file cannot
-        be read, no format recognises it, it does not decode completely, or it
-        has more than maxPixels pixels; a null image is not cached, so the file
+        be read, it has more than maxBytes bytes, no format recognises it, it does
+        not decode completely, or it has more than maxPixels pixels; a null image is not cached, so the file
         is read again next time.
     */
     juce::Image load() const;
@@ -40,6 +40,16 @@ public:
         the limit the noise took over a second.
     */
     static constexpr juce::int64 maxPixels = (juce::int64) 1 << 23;
+
+    /** The most bytes a skin file may have; a larger file is not read at all.
+
+        Twice what a picture within the pixel limit takes even stored without
+        compression at 16 bits for each of four channels (128 MiB), so no file
+        whose picture could pass is refused for its size, while a file of
+        gigabytes (a picture with endless bytes after it, say) neither stalls
+        the editor nor takes the host's memory while it is read.
+    */
+    static constexpr juce::int64 maxBytes = maxPixels * 16;
 
 private:
     //==============================================================================

@@ -5,6 +5,7 @@
 #include "ParduneSkinData.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <functional>
@@ -257,8 +258,9 @@ namespace
           Faceplate::embedded, { E, E, E, S, 0, S, S, L } },
 
         //==============================================================================
-        // Pictures larger than the limit are refused from their headers, without
-        // their pixels ever being allocated (the test checks the memory used).
+        // Pictures larger than the limit are refused from their headers, and files
+        // larger than theirs unread, without their pixels or bytes ever being
+        // allocated (the test checks the memory used).
         { "a valid 20000 x 20000 greyscale faceplate.png", [] (const juce::File& skins)
           {
               ASSERT_TRUE (writeBlankGreyscale (skins.getChildFile ("faceplate.png"), 20000, 20000));
@@ -276,6 +278,14 @@ namespace
               ASSERT_TRUE (writeBlankGreyscale (skins.getChildFile ("knob_ceiling.png"), 4096, 2049));
           },
           Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a knob_pregain.png of 1 GiB: the shipped strip, then zeros", [] (const juce::File& skins)
+          {
+              const auto file = skins.getChildFile ("knob_pregain.png");
+              writeBytes (file, embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize));
+              ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) 1 << 30), 0);
+          },
+          Faceplate::embedded, { 0, E, E, S, S, S, S, L } },
 
         { "a GIF named knob_postgain.png", [] (const juce::File& skins)
           {
