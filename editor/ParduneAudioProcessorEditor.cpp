@@ -184,11 +184,19 @@ void ParduneAudioProcessorEditor::loadSkinImages()
         { "clipping_led.png",   { &clipLightImage } }
     };
 
+    // One load for each file, whichever images it feeds: a file that gives no
+    // image is not cached, and would otherwise be read again for every knob.
     for (auto& replacement : replacements)
+    {
         if (skinFileExists (replacement.fileName))
-            for (auto* image : replacement.images)
-                if (image != nullptr)
-                    *image = SkinImageFile (skinFolder.getChildFile (replacement.fileName)).load();
+        {
+            const auto image = SkinImageFile (skinFolder.getChildFile (replacement.fileName)).load();
+
+            for (auto* member : replacement.images)
+                if (member != nullptr)
+                    *member = image;
+        }
+    }
 }
 
 void ParduneAudioProcessorEditor::locateSkinFolder()

@@ -1,36 +1,29 @@
 #include "SkinImageFile.h"
 
-#include "GifCheck.h"
-#include "JpegCheck.h"
-#include "PngCheck.h"
+#include "SkinImageDecoder.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
-    bool isSafeToDecode (juce::ImageFileFormat& format, const juce::MemoryBlock& bytes)
+    class FileDescriptor
     {
-        if (dynamic_cast<juce::PNGImageFormat*> (&format) != nullptr)
-            return PngCheck::decodesCompletely (bytes, SkinImageFile::maxPixels);
+    public:
+        explicit FileDescriptor (int fd)  : descriptor (fd) {}
+        ~FileDescriptor()                 { if (descriptor >= 0) ::close (descriptor); }
 
-        if (dynamic_cast<juce::JPEGImageFormat*> (&format) != nullptr)
-            return JpegCheck::decodesCompletely (bytes, SkinImageFile::maxPixels);
+        const int descriptor;
 
-        if (dynamic_cast<juce::GIFImageFormat*> (&format) != nullptr)
-            return GifCheck::staysWithin (bytes, SkinImageFile::maxPixels);
+        JUCE_DECLARE_NON_COPYABLE (FileDescriptor)
+    };
 
-        return false;
-    }
-
-    // The checked bytes themselves go to JUCE, so a file that changes on disk
-    // after the check cannot slip past it.
-    juce::Image decode (const juce::MemoryBlock& bytes)
+    bool isRegularFile (const struct stat& info)
     {
-        juce::MemoryInputStream in (bytes, false);
-        auto* format = juce::ImageFileFormat::findImageFormatForStream (in);
-
-        if (format == nullptr || ! isSafeToDecode (*format, bytes))
-            return {};
-
-        return format->decodeImage (in);
+        return S_ISREG (info.st_mode);
     }
 }
 
@@ -47,17 +40,56 @@ juce::Image SkinImageFile::load() const
 
     if (image.isNull())
     {
-        juce::FileInputStream in (file);
-        juce::MemoryBlock bytes;
-
-        // Reading stops one byte past the limit, so a file that grows after its
-        // size was asked cannot be read whole either.
-        if (in.openedOk() && in.getTotalLength() <= maxBytes
-             && in.readIntoMemoryBlock (bytes, maxBytes + 1) <= (size_t) maxBytes)
-            image = decode (bytes);
-
+        image = SkinImageDecoder::decode (readBytes());
         juce::ImageCache::addImageToCache (image, hashCode);
     }
 
     return image;
+}
+
+// Opening a named pipe waits for a writer, and opening a device may do more than
+// read it, so nothing but a regular file is opened; the open itself does not wait,
+// and the file opened is checked again, in case another took its place.
+juce::MemoryBlock SkinImageFile::readBytes() const
+{
+    const auto* path = file.getFullPathName().toRawUTF8();
+    struct stat info {};
+
+    if (::stat (path, &info) != 0 || ! isRegularFile (info) || info.st_size > maxBytes)
+        return {};
+
+    const FileDescriptor fd (::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+
+    if (fd.descriptor < 0 || ::fstat (fd.descriptor, &info) != 0 || ! isRegularFile (info) || info.st_size > maxBytes)
+        return {};
+
+    // One byte more than the file holds, to see its end. Reading stops one byte
+    // past the limit, so a file that grows after its size was asked cannot be
+    // read whole either.
+    juce::MemoryBlock bytes ((size_t) info.st_size + 1);
+    size_t numBytes = 0;
+
+    for (;;)
+    {
+        if (numBytes == bytes.getSize())
+        {
+            if ((juce::int64) numBytes > maxBytes)
+                return {};
+
+            bytes.setSize ((size_t) juce::jmin (maxBytes + 1, (juce::int64) numBytes * 2));
+        }
+
+        const auto numRead = ::read (fd.descriptor, bytes.begin() + numBytes, bytes.getSize() - numBytes);
+
+        if (numRead < 0 && errno != EINTR)
+            return {};
+
+        if (numRead == 0)
+        {
+            bytes.setSize (numBytes);
+            return bytes;
+        }
+
+        numBytes += (size_t) juce::jmax ((ssize_t) 0, numRead);
+    }
 }

@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     juce-modules-source fst-dev
     libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
-    libpng-dev libjpeg-dev zlib1g-dev
+    libpng-dev libjpeg-dev libgif-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core

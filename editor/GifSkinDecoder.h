@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+//==============================================================================
+/**
+    Decodes the first frame of a GIF held in memory with giflib, into the image
+    JUCE's own GIF decoder would make of it: as large as the frame, wherever it
+    lies on the logical screen, with alpha when a transparent colour was named
+    before it, that colour clear.
+
+    Unlike JUCE's decoder, it stops safely at the first fault: a frame of no
+    pixels, LZW data that ends early or refers to codes it has not made, or a
+    pixel with no colour in the frame's palette. Nothing after the first frame
+    is read.
+*/
+namespace GifSkinDecoder
+{
+    /** The first frame, or a null image when it does not decode completely, or
+        the logical screen or the frame has more than SkinImageDecoder::maxPixels
+        pixels, or its data holds more than maxClearCodes clear codes.
+    */
+    juce::Image decode (const juce::MemoryBlock& bytes);
+
+    /** The most clear codes a frame's data may hold. giflib empties its whole
+        code table for each, a thousand times the work of a pixel, so a few bytes
+        of nothing else would stall it; encoders that never compress send one
+        every 2 to 254 pixels, LZW encoders one every 4000 or so codes.
+    */
+    constexpr int maxClearCodes = 1 << 19;
+}
