@@ -31,7 +31,9 @@ float ParduneAudioParameter::getValue() const
     constexpr auto justAboveZero = std::numeric_limits<float>::min();
     constexpr auto justBelowOne = 1.0f - std::numeric_limits<float>::epsilon() / 2.0f;
 
-    if (value < 0.0f || (value == 0.0f && std::signbit (value)))
+    // NaN fails every comparison, so it is tested for itself; it would otherwise reach the
+    // host outside 0..1.
+    if (value < 0.0f || (value == 0.0f && std::signbit (value)) || std::isnan (value))
         return justAboveZero;
 
     if (value > 1.0f)

@@ -16,16 +16,16 @@
     like every write it passes on, it is dropped when it equals getValue. So a
     field outside 0..1 is presented as a value just inside the range: the
     smallest normal float for one below 0 (negative zero too, which a write of
-    0 must replace), the float just below 1 for one above 1. The write-back
-    then changes nothing and the restored field stays, while a host's write of
-    the bound, 0 or 1, differs from getValue and is stored.
+    0 must replace) or for NaN, the float just below 1 for one above 1. The
+    write-back then changes nothing and the restored field stays, while a
+    host's write of the bound, 0 or 1, differs from getValue and is stored.
 
     What is still dropped is a write of exactly the presented value, 1.17549e-38
-    or 0.99999994, to a field outside 0..1, by any path: values that a host's
-    controls and automation hardly ever land on exactly. The write-back cannot
-    be told apart by its thread instead: on Linux the wrapper's message thread
-    is one of its own until a host's run loop is attached, and asking which
-    thread it is takes a lock.
+    or 0.99999994, to a field outside 0..1 or NaN, by any path: values that a
+    host's controls and automation hardly ever land on exactly. The write-back
+    cannot be told apart by its thread instead: on Linux the wrapper's message
+    thread is one of its own until a host's run loop is attached, and asking
+    which thread it is takes a lock.
 */
 class ParduneAudioParameter final  : public juce::AudioProcessorParameter
 {

@@ -16,11 +16,20 @@ namespace
     const std::string defaultText = "<Root><PreGain>0</PreGain><Ceiling>0</Ceiling><PostGain>-0.01</PostGain>"
                                     "<AutoGain>1</AutoGain><Cut>0</Cut></Root>";
 
-    std::vector<char> defaultBlock()
+    /** The plug-in's block around a document's text: the magic number, the text's length, the text and a zero. */
+    std::vector<char> blockOfText (const std::string& text)
     {
-        const auto block = std::string ("\x56\x43\x32\x21\x71\0\0\0", 8) + defaultText + '\0';
-        return { block.begin(), block.end() };
+        std::vector<char> block { '\x56', '\x43', '\x32', '\x21' };
+
+        for (int shift = 0; shift < 32; shift += 8)
+            block.push_back ((char) ((text.size() >> shift) & 0xff));
+
+        block.insert (block.end(), text.begin(), text.end());
+        block.push_back ('\0');
+        return block;
     }
+
+    std::vector<char> defaultBlock()    { return blockOfText (defaultText); }
 
     uint32_t bigEndianAt (const std::vector<char>& bytes, size_t offset)
     {
@@ -195,13 +204,46 @@ TEST_F (StateHostTest, Vst3TextThatIsNoNumberGivesTheValueTheHostHolds)
     }
 }
 
-// A restored field outside 0..1 must still take a host's write of the bound next to it, 0 or 1,
-// whether the host sends it inside a process call (automation, its controls while its engine runs)
-// or hands it to the controller while stopped. Post Gain 0 dB and Auto Gain off unless a row says
-// otherwise, so only the field of the row acts on the signal.
+// A restored gain that is not a number is held by a VST3 host just inside 0..1, as one below 0 is,
+// while the text shown for it and the processor's field stay its own.
+TEST_F (StateHostTest, Vst3HoldsARestoredGainThatIsNotANumberInsideTheUnitRange)
+{
+    struct Case { const char* name; Vst::ParamID id; const char* preGain; const char* ceiling; const char* postGain; };
+
+    const Case cases[] = { { "Pre Gain",  1, "nan", "0",   "-0.01" },
+                           { "Ceiling",   2, "0",   "nan", "-0.01" },
+                           { "Post Gain", 3, "0",   "0",   "nan" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto block = blockOfText (std::string ("<Root><PreGain>") + c.preGain + "</PreGain><Ceiling>" + c.ceiling
+                                        + "</Ceiling><PostGain>" + c.postGain + "</PostGain>"
+                                        + "<AutoGain>1</AutoGain><Cut>0</Cut></Root>");
+        const auto state = vst3StateAround (block);
+
+        Vst3Plugin plugin (*module);
+        ASSERT_TRUE (plugin.isLoaded()) << plugin.getError();
+        ASSERT_EQ (plugin.setComponentState (state), kResultOk);
+        plugin.setControllerComponentState (state);
+
+        const auto held = plugin.getParamNormalized (c.id);
+        EXPECT_TRUE (held >= 0.0 && held <= 1.0) << "held " << held;
+        EXPECT_EQ (plugin.getParamStringByValue (c.id, held), "nan");
+        EXPECT_EQ (blockInside (plugin.getComponentState()), block);
+    }
+}
+
+// A restored field outside 0..1 must still take a host's write of the bound next to it, 0 or 1, and
+// one that is not a number a write of 0, whether the host sends it inside a process call (automation,
+// its controls while its engine runs) or hands it to the controller while stopped. Post Gain 0 dB and
+// Auto Gain off unless a row says otherwise, so only the field of the row acts on the signal; a gain
+// that is not a number silences it.
 TEST_F (StateHostTest, Vst3WritesOfTheBoundReachARestoredFieldOutsideTheUnitRange)
 {
     enum class Route { processCall, controller };
+
+    constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
 
     struct Case
     {
@@ -218,6 +260,9 @@ TEST_F (StateHostTest, Vst3WritesOfTheBoundReachARestoredFieldOutsideTheUnitRang
         { "Post Gain -6 dB, written 0",  { 0.0f, 0.0f, 0.0f, -6.0f, 0.0f }, 3, 0.0, 0.9f, 0.451068f, 0.9f },
         { "Ceiling 7.5 dB, written 1",   { 0.0f, 0.0f, 7.5f, 0.0f, 0.0f },  2, 1.0, 1.2f, 1.2f, 1.122018f },
         { "Post Gain 7.5 dB, written 1", { 0.0f, 0.0f, 0.0f, 7.5f, 0.0f },  3, 1.0, 0.9f, 2.134236f, 1.009817f },
+        { "Pre Gain NaN, written 0",     { 0.0f, notANumber, 0.0f, 0.0f, 0.0f }, 1, 0.0, 0.9f, 0.0f, 0.9f },
+        { "Ceiling NaN, written 0",      { 0.0f, 0.0f, notANumber, 0.0f, 0.0f }, 2, 0.0, 0.9f, 0.0f, 0.9f },
+        { "Post Gain NaN, written 0",    { 0.0f, 0.0f, 0.0f, notANumber, 0.0f }, 3, 0.0, 0.9f, 0.0f, 0.9f },
     };
 
     constexpr int blockSize = 64;

@@ -1,8 +1,9 @@
 // Under the VST3 wrapper two kinds of write reach a parameter through the same
 // test, which passes a write on only when it differs from getValue: the write-back
 // of getValue clamped into 0..1 that follows every restore, which must leave the
-// field alone, and a host's writes, which must all be stored. The host tests run
-// the real wrapper; these rows reach the values it cannot restore or write.
+// field alone, and a host's writes, which must all be stored. Whatever the field
+// holds, what a VST3 host is given for it lies in 0..1. The host tests run the
+// real wrapper; these rows reach the values it cannot restore or write.
 
 #include <processor/ParduneAudioProcessor.h>
 
@@ -47,10 +48,12 @@ TEST (Vst3ParameterValue, TheRestoreWriteBackKeepsTheFieldAndWritesOfTheBoundAre
     struct Case { const char* name; float field; };
 
     const auto infinity = std::numeric_limits<float>::infinity();
+    const auto notANumber = std::numeric_limits<float>::quiet_NaN();
 
     const Case cases[] = {
         { "below the range", -6.0f },   { "negative zero", -0.0f },       { "above the range", 7.5f },
         { "inside", 0.25f },            { "minus infinity", -infinity },  { "infinity", infinity },
+        { "not a number", notANumber },
     };
 
     const auto processor = makeProcessorForTheVst3Wrapper();
@@ -63,7 +66,10 @@ TEST (Vst3ParameterValue, TheRestoreWriteBackKeepsTheFieldAndWritesOfTheBoundAre
             auto& parameter = *processor->getParameters()[index];
 
             processor->setParameter (index, c.field);
-            writeAsTheVst3WrapperDoes (parameter, parameter.getValue());
+            const auto presented = parameter.getValue();
+            EXPECT_TRUE (presented >= 0.0f && presented <= 1.0f) << "presented " << presented;
+
+            writeAsTheVst3WrapperDoes (parameter, presented);
             EXPECT_TRUE (sameBits (processor->getParameter (index), c.field));
 
             // What the host holds shows as the field's own text.
