@@ -53,6 +53,16 @@ namespace
         return ::testing::AssertionFailure() << "got " << actual.toDisplayString (false) << ", expected about "
                                              << expected.toDisplayString (false);
     }
+
+    ::testing::AssertionResult isLighterInEveryChannel (juce::Colour lighter, juce::Colour darker, int byAtLeast)
+    {
+        if (lighter.getRed() >= darker.getRed() + byAtLeast && lighter.getGreen() >= darker.getGreen() + byAtLeast
+            && lighter.getBlue() >= darker.getBlue() + byAtLeast)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << lighter.toDisplayString (false) << " is not " << byAtLeast
+                                             << " levels lighter in every channel than " << darker.toDisplayString (false);
+    }
 }
 
 //==============================================================================
@@ -204,6 +214,39 @@ TEST (ClipLightFilmstrip, FrameZeroIsUnlitAndTheLitFramesRunFromGreenToRed)
     }
 
     EXPECT_GT (glow (240), glow (1)) << "the glow grows towards the red end";
+}
+
+//==============================================================================
+TEST (Switches, FacesAreLighterTowardsTheBottomInTheirOwnColours)
+{
+    struct Case
+    {
+        const char* file;
+        juce::Colour top, bottom;
+    };
+
+    // An off face is one grey that lightens a little downwards; a lit face runs between its two colours.
+    const juce::Colour grey (100, 100, 103);
+    const Case cases[] = { { "switch_agc_off.png", grey, grey },
+                           { "switch_cut_off.png", grey, grey },
+                           { "switch_agc_on.png", { 180, 109, 4 }, { 196, 123, 18 } },
+                           { "switch_cut_on.png", { 181, 30, 4 }, { 196, 44, 18 } } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto image = load (c.file);
+        ASSERT_TRUE (image.isValid());
+
+        // On the face's centre column, clear of the letters and their shadow across its middle (rows 17 to 24).
+        const auto top = meanAround (image, 20, 9);
+        const auto bottom = meanAround (image, 20, 31);
+
+        EXPECT_TRUE (isNear (top, c.top, 6)) << "top of the face";
+        EXPECT_TRUE (isNear (bottom, c.bottom, 6)) << "bottom of the face";
+
+        EXPECT_TRUE (isLighterInEveryChannel (bottom, top, 3)) << "bottom of the face against its top";
+    }
 }
 
 //==============================================================================

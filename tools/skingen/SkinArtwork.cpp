@@ -560,6 +560,8 @@ juce::Image SkinArtwork::createSwitch (const juce::String& legend, Colour litTop
     g.setColour (Colour (38, 39, 41));
     g.fillPath (circle (centre, 13.7f));
 
+    // The face is dished inside the raised rim, so under the same light from above it is lighter
+    // towards the bottom; a gloss over its top half would make it read as domed instead.
     if (isOn)
         g.setGradientFill (vertical (litTop, 7.5f, litBottom, 33.5f));
     else
@@ -572,9 +574,6 @@ juce::Image SkinArtwork::createSwitch (const juce::String& legend, Colour litTop
         g.setGradientFill (radial (litBottom.brighter (0.5f).withAlpha (0.35f), centre, litBottom.withAlpha (0.0f), 12.0f));
         g.fillPath (face);
     }
-
-    g.setGradientFill (vertical (Colour (0x1cffffff), 7.5f, Colour (0x00ffffff), 20.5f));
-    g.fillEllipse (10.0f, 8.0f, 21.0f, 11.0f);
 
     const auto letters = textOutline (legend, true, 12.0f, 29.0f, 17.0f, 24.0f, 1.0f);
     g.setColour (Colour (isOn ? 0x40000000 : 0x60000000));
