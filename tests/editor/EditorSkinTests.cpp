@@ -3,6 +3,7 @@
 #include "SkinFileFixtures.h"
 
 #include "ParduneSkinData.h"
+#include "editor/GifSkinDecoder.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -289,21 +290,109 @@ namespace
 
         { "a GIF named knob_postgain.png", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (17, 241, 17, 241));
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (makePatternGif (17, 241, 17, 241)));
           },
           Faceplate::embedded, { E, E, 17, S, S, S, S, L } },
 
         { "a GIF whose screen declares 40000 x 40000", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (40000, 40000, 17, 241));
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (makePatternGif (40000, 40000, 17, 241)));
           },
           Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
 
         { "a GIF whose first frame declares 40000 x 40000", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (17, 241, 40000, 40000, 64));
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGif (makePatternGif (17, 241, 40000, 40000, 64)));
           },
           Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
+
+        //==============================================================================
+        // Files made to crash, stall or swell a decoder: each shows nothing in its
+        // place, the editor opens at once within the memory allowed, and every other
+        // image stays as it was.
+        { "a GIF of LZW code size 20 named knob.png", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob.png"), makeGifOfCodes (16, 16, 20, { { 1 << 20, 21 }, { 0, 21 }, { (1 << 20) + 1, 21 } }));
+          },
+          Faceplate::embedded, { 0, 0, 0, S, S, S, S, L } },
+
+        { "a GIF of LZW code size 12", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_cut_off.png"), makeGifOfCodes (16, 16, 12, { { 1 << 12, 13 }, { 4000, 13 }, { (1 << 12) + 1, 13 } }));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, 0, L } },
+
+        { "a GIF whose first frame is 0 x 1", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_agc_on.png"), makeGif (makePatternGif (16, 16, 0, 1)));
+          },
+          Faceplate::embedded, { E, E, E, 0, S, S, S, L } },
+
+        // After a clear code and two pixels, code 13 names the entry after next: each
+        // entry made from then on takes the code before as its prefix, so 12 and 13
+        // become each other's prefixes, and 12 leads round them for ever.
+        { "a 16 x 16 GIF whose LZW codes 12 and 13 refer to each other", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"),
+                          makeGifOfCodes (16, 16, 3, { { 8, 4 }, { 0, 4 }, { 0, 4 }, { 13, 4 }, { 12, 4 }, { 0, 4 }, { 12, 4 }, { 9, 4 } }));
+          },
+          Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a 16 x 16 GIF whose LZW data ends after three pixels", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"), makeGifOfCodes (16, 16, 2, { { 4, 3 }, { 0, 3 }, { 1, 3 }, { 2, 3 } }));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a GIF whose pixel names colour 200 of a palette of four", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"), makeGifOfCodes (1, 1, 8, { { 256, 9 }, { 200, 9 }, { 257, 9 } }));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a GIF whose pixels follow more clear codes than the limit", [] (const juce::File& skins)
+          {
+              auto picture = makePatternGif (17, 241, 17, 241);
+              picture.frames.front().leadingClearCodes = GifSkinDecoder::maxClearCodes + 1;
+              writeBytes (skins.getChildFile ("knob_pregain.png"), makeGif (picture));
+          },
+          Faceplate::embedded, { 0, E, E, S, S, S, S, L } },
+
+        { "a PNG whose text chunk declares 2 GiB and holds three bytes", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_agc_off.png"),
+                          withTextChunkCutShort (embeddedBytes (ParduneSkinData::switch_agc_off_png, ParduneSkinData::switch_agc_off_pngSize), 0x7ffffffe));
+          },
+          Faceplate::embedded, { E, E, E, S, 0, S, S, L } },
+
+        { "a PNG whose image data goes on for 256 MiB of zeros past its last row", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_cut_on.png"),
+                          withDataAfterLastRow (embeddedBytes (ParduneSkinData::switch_cut_on_png, ParduneSkinData::switch_cut_on_pngSize), (size_t) 256 << 20));
+          },
+          Faceplate::embedded, { E, E, E, S, S, 0, S, L } },
+
+        { "a 2896 x 2896 progressive JPEG of 10,000 scans", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeJpegOfRepeatedScans (2896, 2896, 10000));
+          },
+          Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
+
+        { "a named pipe called faceplate.png", [] (const juce::File& skins)
+          {
+              ASSERT_TRUE (makeNamedPipe (skins.getChildFile ("faceplate.png")));
+          },
+          Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        // Text is passed over unread, so a picture carrying megabytes of it still shows,
+        // without the text ever being inflated.
+        { "a faceplate.png with 250 text chunks of 8 MB each, compressed", [] (const juce::File& skins)
+          {
+              juce::MemoryOutputStream png;
+              juce::PNGImageFormat().writeImageToStream (makePicture (150, 525, juce::Colours::blue), png);
+              writeBytes (skins.getChildFile ("faceplate.png"), withCompressedText (png.getMemoryBlock(), 250, 8 << 20));
+          },
+          Faceplate::fromFile, { E, E, E, S, S, S, S, L } },
     };
 
     // Far below the pixels of the huge pictures refused above, and above the 4096 x 2048
@@ -323,7 +412,9 @@ TEST (EditorSkins, FilesInTheSkinsFolderReplaceTheirImages)
 
         ParduneAudioProcessor processor;
         const auto peakBefore = peakMemoryBytes();
-        Panel panel (processor);
+        std::unique_ptr<Panel> opened;
+        EditorTestSupport::callThatMustReturn ("opening the editor", [&] { opened = std::make_unique<Panel> (processor); });
+        auto& panel = *opened;
         EXPECT_LT (peakMemoryBytes() - peakBefore, memoryAllowance);
 
         const auto shown = imagesShown (panel);
@@ -521,12 +612,57 @@ namespace
     }
 }
 
+namespace
+{
+    GifPicture withChange (GifPicture picture, const std::function<void (GifPicture&)>& change)
+    {
+        change (picture);
+        return picture;
+    }
+
+    const auto plainGif = makePatternGif (17, 241, 17, 241);
+
+    const GifPicture sampleGifs[] =
+    {
+        withChange (plainGif, [] (GifPicture& p)
+        {
+            auto second = p.frames.front();
+            std::fill (second.indices.begin(), second.indices.end(), (juce::uint8) 3);
+            p.frames.push_back (second);
+        }),
+        withChange (plainGif, [] (GifPicture& p) { p.transparentIndex = 1; }),
+        withChange (plainGif, [] (GifPicture& p) { p.frames.front().interlaced = true; }),
+        withChange (plainGif, [] (GifPicture& p)
+        {
+            p.screenWidth = 40;
+            p.screenHeight = 300;
+            p.frames.front().left = 5;
+            p.frames.front().top = 30;
+        }),
+        withChange (plainGif, [] (GifPicture& p)
+        {
+            auto& frame = p.frames.front();
+            frame.palette = { juce::Colours::black, juce::Colours::white, juce::Colours::orange, juce::Colours::teal,
+                              juce::Colours::pink, juce::Colours::navy, juce::Colours::olive, juce::Colours::grey };
+
+            for (size_t i = 0; i < frame.indices.size(); ++i)
+                frame.indices[i] = (juce::uint8) ((i * 5 + i / 17) % 8);
+        }),
+    };
+}
+
 TEST (EditorSkins, FilesThatDecodeShowExactlyAsTheFrameworkDecodesThem)
 {
     struct DecodableCase
     {
         const char* name;
         std::function<void (const juce::File&)> write;
+        const GifPicture* gif = nullptr;    // the picture a GIF was made from
+    };
+
+    const auto writeGif = [] (const GifPicture& picture)
+    {
+        return [&picture] (const juce::File& file) { writeBytes (file, makeGif (picture)); };
     };
 
     const DecodableCase cases[] =
@@ -547,12 +683,17 @@ TEST (EditorSkins, FilesThatDecodeShowExactlyAsTheFrameworkDecodesThem)
           {
               writeBytes (file, makeProgressiveJpeg (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize)));
           } },
-        { "a GIF",                                    [] (const juce::File& file) { writeBytes (file, makeGif (17, 241, 17, 241)); } },
         { "RGB at 16 bits",                           [] (const juce::File& file) { writePatterned (file, { 9, 241, 16, PNG_COLOR_TYPE_RGB }); } },
         { "RGBA, interlaced",                         [] (const juce::File& file) { writePatterned (file, { 9, 241, 8, PNG_COLOR_TYPE_RGB_ALPHA, true }); } },
         { "grey and alpha at 16 bits, interlaced",    [] (const juce::File& file) { writePatterned (file, { 9, 241, 16, PNG_COLOR_TYPE_GRAY_ALPHA, true }); } },
         { "grey at 2 bits",                           [] (const juce::File& file) { writePatterned (file, { 9, 241, 2, PNG_COLOR_TYPE_GRAY }); } },
         { "a palette with a transparent colour",      [] (const juce::File& file) { writePatterned (file, { 9, 241, 2, PNG_COLOR_TYPE_PALETTE, false, true }); } },
+        { "a GIF",                                        writeGif (plainGif),      &plainGif },
+        { "a GIF of two frames: its first",               writeGif (sampleGifs[0]), &sampleGifs[0] },
+        { "a GIF with a transparent colour",              writeGif (sampleGifs[1]), &sampleGifs[1] },
+        { "an interlaced GIF",                            writeGif (sampleGifs[2]), &sampleGifs[2] },
+        { "a GIF whose frame lies inside a larger screen", writeGif (sampleGifs[3]), &sampleGifs[3] },
+        { "a GIF whose frame has a palette of its own",   writeGif (sampleGifs[4]), &sampleGifs[4] },
     };
 
     for (const auto& c : cases)
@@ -565,10 +706,20 @@ TEST (EditorSkins, FilesThatDecodeShowExactlyAsTheFrameworkDecodesThem)
 
         ParduneAudioProcessor processor;
         Panel panel (processor);
+        const auto& shown = panel.slider (preGainKnob).filmstrip;
+
+        if (c.gif != nullptr)
+        {
+            EXPECT_TRUE (isSamePicture (shown, firstFrameOf (*c.gif)));
+
+           #if PARDUNE_NO_FRAMEWORK_GIF_DECODER
+            continue;
+           #endif
+        }
 
         const auto decodedByTheFramework = juce::ImageFileFormat::loadFrom (file);
         ASSERT_TRUE (decodedByTheFramework.isValid());
-        EXPECT_TRUE (isSamePicture (panel.slider (preGainKnob).filmstrip, decodedByTheFramework));
+        EXPECT_TRUE (isSamePicture (shown, decodedByTheFramework));
     }
 }
 
@@ -604,4 +755,36 @@ TEST (EditorSkins, AFileThatGivesANullImageIsReadAgainByTheNextEditor)
     writeStrip (file, 10);
     Panel next (processor);
     EXPECT_EQ (next.slider (preGainKnob).filmstrip.getWidth(), 10);
+}
+
+namespace
+{
+    // Everything the process has read through system calls so far.
+    juce::int64 bytesReadByTheProcess()
+    {
+        return juce::File ("/proc/self/io").loadFileAsString()
+                   .fromFirstOccurrenceOf ("rchar:", false, false).getLargeIntValue();
+    }
+}
+
+TEST (EditorSkins, AFileIsReadOnceForAllTheImagesItFeeds)
+{
+    TemporaryHome home;
+    const auto file = home.getSkinsFolder().getChildFile ("knob.png");
+
+    // Damaged in its last row, so all of it is read and decoded before it is refused.
+    writeBytes (file, withBadFilterByte (embeddedBytes (ParduneSkinData::knob_png, ParduneSkinData::knob_pngSize), 16869));
+
+    ParduneAudioProcessor processor;
+    Panel first (processor);
+
+    const auto before = bytesReadByTheProcess();
+    Panel next (processor);
+    const auto numBytesRead = bytesReadByTheProcess() - before;
+
+    for (const auto knob : { preGainKnob, ceilingKnob, postGainKnob })
+        EXPECT_TRUE (next.slider (knob).filmstrip.isNull());
+
+    EXPECT_GE (numBytesRead, file.getSize());
+    EXPECT_LT (numBytesRead, 2 * file.getSize());
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -85,31 +86,37 @@ namespace EditorTestSupport
                 juce::Thread::sleep (1);
     }
 
-    /** Runs the message loop as runMessageLoop does, and ends the whole test run
-        with a failure if it has not come back long after it should have. A
-        component that keeps posting messages to itself keeps the framework
-        dispatching them within one turn of the loop, so no assertion after it
-        would ever be reached.
+    /** Calls the function, and ends the whole test run with a failure if it has
+        not come back long after it should have: a call that never returns would
+        leave no assertion after it to fail.
     */
-    inline void runMessageLoopThatMustReturn (int milliseconds)
+    inline void callThatMustReturn (const char* what, const std::function<void()>& function, int expectedMilliseconds = 0)
     {
         constexpr int deadlineMilliseconds = 30000;
         juce::WaitableEvent returned;
 
-        std::thread watchdog ([&returned, milliseconds]
+        std::thread watchdog ([&returned, what, expectedMilliseconds]
         {
-            if (! returned.wait (milliseconds + deadlineMilliseconds))
+            if (! returned.wait (expectedMilliseconds + deadlineMilliseconds))
             {
-                std::fprintf (stderr, "FAILED: the message loop, run for %d ms, had not returned %d ms later\n",
-                              milliseconds, deadlineMilliseconds);
+                std::fprintf (stderr, "FAILED: %s had not returned %d ms after it should have\n", what, deadlineMilliseconds);
                 std::fflush (stderr);
                 std::_Exit (EXIT_FAILURE);
             }
         });
 
-        runMessageLoop (milliseconds);
+        function();
         returned.signal();
         watchdog.join();
+    }
+
+    /** Runs the message loop as runMessageLoop does, failing the run if it does
+        not come back. A component that keeps posting messages to itself keeps
+        the framework dispatching them within one turn of the loop.
+    */
+    inline void runMessageLoopThatMustReturn (int milliseconds)
+    {
+        callThatMustReturn ("the message loop", [milliseconds] { runMessageLoop (milliseconds); }, milliseconds);
     }
 
     //==============================================================================
