@@ -47,20 +47,25 @@ namespace
     };
 
     //==============================================================================
-    /*  How many clear codes the LZW data starting at `position` holds before its
-        end code, counting no further than one past the limit. Codes are read at
-        the widths giflib reads them at: one bit wider than the code size after
-        each clear, growing by one bit as the codes made reach each power of two,
-        up to 12 bits.
+    struct LzwDataCounts
+    {
+        int numClearCodes = 0, numBlocks = 0;
+    };
+
+    /*  What the LZW data from the source's position holds, up to its terminator
+        or just past a limit. Codes are read as giflib reads them: one bit
+        wider than the code size after each clear, one bit wider again as the
+        codes made reach each power of two, up to 12 bits; clear codes are counted
+        up to the end code.
     */
-    int countClearCodes (const Source& source, int codeSize)
+    LzwDataCounts countLzwData (const Source& source, int codeSize)
     {
         constexpr int maxCodeBits = 12, lastCode = (1 << maxCodeBits) - 1;
         const int clearCode = 1 << codeSize, endCode = clearCode + 1;
 
-        int codeBits = 0, nextCode = 0, numClears = 0, numBits = 0;
+        int codeBits = 0, nextCode = 0, numBits = 0;
         juce::uint32 bits = 0;
-        auto position = source.position, blockEnd = position;
+        bool hasEnded = false;
 
         const auto restart = [&]
         {
@@ -69,41 +74,45 @@ namespace
         };
 
         restart();
+        LzwDataCounts counts;
 
-        for (;;)
+        for (auto position = source.position; position < source.size && source.data[position] != 0;)
         {
-            for (; numBits < codeBits; numBits += 8)
+            if (++counts.numBlocks > GifSkinDecoder::maxDataBlocks || counts.numClearCodes > GifSkinDecoder::maxClearCodes)
+                break;
+
+            const auto blockEnd = juce::jmin (source.size, position + 1 + source.data[position]);
+
+            for (++position; position < blockEnd && ! hasEnded; ++position)
             {
-                if (position == blockEnd)
+                bits |= (juce::uint32) source.data[position] << numBits;
+                numBits += 8;
+
+                while (numBits >= codeBits && ! hasEnded)
                 {
-                    if (position >= source.size || source.data[position] == 0)
-                        return numClears;
+                    const auto code = (int) (bits & ((1u << codeBits) - 1));
+                    bits >>= codeBits;
+                    numBits -= codeBits;
 
-                    blockEnd = juce::jmin (source.size, position + 1 + source.data[position]);
-                    ++position;
+                    if (nextCode <= lastCode + 1 && ++nextCode > (1 << codeBits) && codeBits < maxCodeBits)
+                        ++codeBits;
+
+                    if (code == endCode)
+                    {
+                        hasEnded = true;
+                    }
+                    else if (code == clearCode)
+                    {
+                        ++counts.numClearCodes;
+                        restart();
+                    }
                 }
-
-                bits |= (juce::uint32) source.data[position++] << numBits;
             }
 
-            const auto code = (int) (bits & ((1u << codeBits) - 1));
-            bits >>= codeBits;
-            numBits -= codeBits;
-
-            if (nextCode <= lastCode + 1 && ++nextCode > (1 << codeBits) && codeBits < maxCodeBits)
-                ++codeBits;
-
-            if (code == endCode)
-                return numClears;
-
-            if (code == clearCode)
-            {
-                if (++numClears > GifSkinDecoder::maxClearCodes)
-                    return numClears;
-
-                restart();
-            }
+            position = blockEnd;
         }
+
+        return counts;
     }
 
     bool isWithinLimit (int width, int height)
@@ -111,9 +120,15 @@ namespace
         return width > 0 && height > 0 && (juce::int64) width * height <= SkinImageDecoder::maxPixels;
     }
 
+    struct FrameSettings
+    {
+        int transparentIndex = -1;
+        int numBlocksRead = 0;
+    };
+
     // The transparent colour of a graphic control extension; any earlier one
     // stays in force when it names none, as in JUCE's decoder.
-    bool readExtension (GifFileType* gif, int& transparentIndex)
+    bool readExtension (GifFileType* gif, FrameSettings& settings)
     {
         int type = 0;
         GifByteType* block = nullptr;
@@ -122,10 +137,10 @@ namespace
             return false;
 
         if (type == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 && (block[1] & 1) != 0)
-            transparentIndex = block[4];
+            settings.transparentIndex = block[4];
 
-        while (block != nullptr)
-            if (DGifGetExtensionNext (gif, &block) == GIF_ERROR)
+        for (; block != nullptr; ++settings.numBlocksRead)
+            if (settings.numBlocksRead >= GifSkinDecoder::maxDataBlocks || DGifGetExtensionNext (gif, &block) == GIF_ERROR)
                 return false;
 
         return true;
@@ -153,16 +168,23 @@ namespace
         return -1;
     }
 
-    juce::Image readFrame (GifFileType* gif, const Source& source, int transparentIndex)
+    juce::Image readFrame (GifFileType* gif, const Source& source, const FrameSettings& settings)
     {
         const auto& frame = gif->Image;
         const auto* palette = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
 
+        if (! isWithinLimit (frame.Width, frame.Height) || palette == nullptr)
+            return {};
+
         // giflib has read the frame's descriptor, its palette and its LZW code size,
         // and refused a code size over 8.
-        if (! isWithinLimit (frame.Width, frame.Height) || palette == nullptr
-             || countClearCodes (source, source.data[source.position - 1]) > GifSkinDecoder::maxClearCodes)
+        const auto counts = countLzwData (source, source.data[source.position - 1]);
+
+        if (counts.numClearCodes > GifSkinDecoder::maxClearCodes
+             || settings.numBlocksRead + counts.numBlocks > GifSkinDecoder::maxDataBlocks)
             return {};
+
+        const auto transparentIndex = settings.transparentIndex;
 
         const auto hasTransparency = transparentIndex >= 0;
         juce::Image image (hasTransparency ? juce::Image::ARGB : juce::Image::RGB, frame.Width, frame.Height, hasTransparency);
@@ -211,7 +233,7 @@ juce::Image GifSkinDecoder::decode (const juce::MemoryBlock& bytes)
     if (gif == nullptr || ! isWithinLimit (gif->SWidth, gif->SHeight))
         return {};
 
-    int transparentIndex = -1;
+    FrameSettings settings;
 
     for (;;)
     {
@@ -221,9 +243,9 @@ juce::Image GifSkinDecoder::decode (const juce::MemoryBlock& bytes)
             return {};
 
         if (record == IMAGE_DESC_RECORD_TYPE)
-            return DGifGetImageDesc (gif) == GIF_ERROR ? juce::Image() : readFrame (gif, source, transparentIndex);
+            return DGifGetImageDesc (gif) == GIF_ERROR ? juce::Image() : readFrame (gif, source, settings);
 
-        if (record != EXTENSION_RECORD_TYPE || ! readExtension (gif, transparentIndex))
+        if (record != EXTENSION_RECORD_TYPE || ! readExtension (gif, settings))
             return {};
     }
 }

@@ -16,9 +16,10 @@
 */
 namespace GifSkinDecoder
 {
-    /** The first frame, or a null image when it does not decode completely, or
-        the logical screen or the frame has more than SkinImageDecoder::maxPixels
-        pixels, or its data holds more than maxClearCodes clear codes.
+    /** The first frame, or a null image when it does not decode completely, the
+        logical screen or the frame has more than SkinImageDecoder::maxPixels
+        pixels, its data holds more than maxClearCodes clear codes, or the file
+        has more than maxDataBlocks data blocks up to the end of the frame.
     */
     juce::Image decode (const juce::MemoryBlock& bytes);
 
@@ -28,4 +29,11 @@ namespace GifSkinDecoder
         every 2 to 254 pixels, LZW encoders one every 4000 or so codes.
     */
     constexpr int maxClearCodes = 1 << 19;
+
+    /** The most data sub-blocks the file may hold up to the end of its first
+        frame, in its extensions and its LZW data together. giflib takes some
+        20 ns over each, whatever it holds; encoders fill them to 255 bytes, so
+        even a file at the byte limit has only half this many.
+    */
+    constexpr int maxDataBlocks = 1 << 20;
 }

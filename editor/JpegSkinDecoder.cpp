@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -35,10 +36,19 @@ namespace
 
     void discardMessage (j_common_ptr) {}
 
-    // libjpeg calls this at least once for every scan it reads.
-    void stopAfterTooManyScans (j_common_ptr decoder)
+    struct ProgressMonitor  : public jpeg_progress_mgr
     {
-        if (reinterpret_cast<j_decompress_ptr> (decoder)->input_scan_number > JpegSkinDecoder::maxScans)
+        size_t fewestBytesLeft = 0;
+    };
+
+    // libjpeg calls this at least once for every scan it reads, and for every row
+    // of blocks in it.
+    void stopAtALimit (j_common_ptr decoder)
+    {
+        auto& info = *reinterpret_cast<j_decompress_ptr> (decoder);
+        const auto& monitor = *static_cast<ProgressMonitor*> (info.progress);
+
+        if (info.input_scan_number > JpegSkinDecoder::maxScans || info.src->bytes_in_buffer < monitor.fewestBytesLeft)
             stop (decoder);
     }
 
@@ -51,7 +61,7 @@ namespace
             errors.error_exit = stop;
             errors.emit_message = stopOnWarning;
             errors.output_message = discardMessage;
-            progress.progress_monitor = stopAfterTooManyScans;
+            progress.progress_monitor = stopAtALimit;
         }
 
         ~Decoder()
@@ -61,10 +71,68 @@ namespace
 
         jpeg_decompress_struct info {};
         ErrorManager errors;
-        jpeg_progress_mgr progress {};
+        ProgressMonitor progress;
 
         JUCE_DECLARE_NON_COPYABLE (Decoder)
     };
+
+    //==============================================================================
+    // After a scan's header, its compressed data runs up to the first marker that
+    // is not a restart marker; a 0xff byte of the data itself is followed by 0.
+    size_t skipScanData (const juce::uint8* data, size_t size, size_t position)
+    {
+        while (position + 1 < size)
+        {
+            const auto* next = static_cast<const juce::uint8*> (std::memchr (data + position, 0xff, size - position - 1));
+
+            if (next == nullptr)
+                return size;
+
+            position = (size_t) (next - data);
+            const auto following = data[position + 1];
+
+            if (following != 0 && (following < 0xd0 || following > 0xd7))
+                return position;
+
+            position += 2;
+        }
+
+        return size;
+    }
+
+    // How many marker segments there are up to the end of the image, counted no
+    // further than one past the limit. The walk stops at anything libjpeg will
+    // refuse or warn of anyway.
+    int countMarkerSegments (const juce::MemoryBlock& bytes)
+    {
+        constexpr juce::uint8 startOfScan = 0xda, endOfImage = 0xd9;
+
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        const auto size = bytes.getSize();
+        int numSegments = 0;
+
+        for (size_t position = 2; position + 4 <= size && data[position] == 0xff;)
+        {
+            const auto marker = data[position + 1];
+
+            // Any number of 0xff bytes may come before a marker.
+            if (marker == 0xff)
+            {
+                ++position;
+                continue;
+            }
+
+            if (marker == endOfImage || ++numSegments > JpegSkinDecoder::maxMarkerSegments)
+                break;
+
+            position += 2 + (((size_t) data[position + 2] << 8) | data[position + 3]);
+
+            if (marker == startOfScan)
+                position = skipScanData (data, size, position);
+        }
+
+        return numSegments;
+    }
 
     //==============================================================================
     // Each phase runs libjpeg inside a setjmp of its own and keeps nothing in its
@@ -85,6 +153,15 @@ namespace
         // so a file that JUCE would read past the end of stops here.
         jpeg_mem_src (&info, static_cast<const unsigned char*> (bytes.getData()), (unsigned long) bytes.getSize());
         jpeg_read_header (&info, TRUE);
+
+        // The header has been read up to the first scan's data: what may be read of
+        // the scans is counted from here, by the bytes still unread.
+        if (jpeg_has_multiple_scans (&info))
+        {
+            const auto maxScanBytes = (juce::uint64) JpegSkinDecoder::maxScanBytesPerPixel * info.image_width * info.image_height
+                                        + JpegSkinDecoder::scanBytesAllowance;
+            decoder.progress.fewestBytesLeft = info.src->bytes_in_buffer - (size_t) juce::jmin (maxScanBytes, (juce::uint64) info.src->bytes_in_buffer);
+        }
 
         jpeg_calc_output_dimensions (&info);
         info.out_color_space = JCS_RGB;
@@ -120,6 +197,9 @@ namespace
 //==============================================================================
 juce::Image JpegSkinDecoder::decode (const juce::MemoryBlock& bytes)
 {
+    if (countMarkerSegments (bytes) > maxMarkerSegments)
+        return {};
+
     Decoder decoder;
 
     if (! readHeader (decoder, bytes)

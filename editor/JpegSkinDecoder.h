@@ -14,15 +14,39 @@
 namespace JpegSkinDecoder
 {
     /** The picture, or a null image when the bytes do not decode completely, the
-        picture has more than SkinImageDecoder::maxPixels pixels, or it comes in
-        more than maxScans scans.
+        picture has more than SkinImageDecoder::maxPixels pixels, the file has more
+        than maxMarkerSegments marker segments, the picture comes in more than
+        maxScans scans, or its scans hold more than maxScanBytesPerPixel bytes for
+        each of its pixels.
     */
     juce::Image decode (const juce::MemoryBlock& bytes);
 
     /** The most scans a picture may come in. Each scan of a progressive JPEG is
         another pass over the whole picture, which a file may repeat without end;
-        encoders use 10 or so for a colour picture. At the pixel limit a scan takes
-        up to 5 ms, so the limit keeps the costliest file well under a second.
+        libjpeg's own progression for a colour picture has 10. A scan at the pixel
+        limit takes about a millisecond even when it holds next to nothing.
     */
     constexpr int maxScans = 100;
+
+    /** The most compressed data, in bytes for each pixel and beyond a first
+        scanBytesAllowance, that a picture of more than one scan may hold from its
+        first scan on. libjpeg's progressive JPEG of noise at quality 100, the most
+        a picture needs, holds 2.9 bytes a pixel; a file may send the same scans
+        again and again, each decoded anew at some 20 ns a byte, and this keeps
+        any file at the pixel limit to about half a second. A picture of one scan
+        cannot repeat it.
+    */
+    constexpr int maxScanBytesPerPixel = 3;
+
+    /** Room for the tables between scans, which a tiny picture needs more of
+        than its pixels allow.
+    */
+    constexpr int scanBytesAllowance = 1 << 16;
+
+    /** The most marker segments (tables, comments, application data, scan
+        headers) a file may have. libjpeg takes some 20 ns over each, even one it
+        skips, and a file within the byte limit has room for 30 million empty
+        comments; real files have a few dozen.
+    */
+    constexpr int maxMarkerSegments = 1 << 12;
 }

@@ -10,20 +10,34 @@
 namespace
 {
     //==============================================================================
-    // Where the run of IDAT chunks ends: the walk reads only chunk headers, and
-    // stops at anything libpng will refuse anyway.
-    size_t findEndOfImageData (const png_byte* data, size_t size)
+    struct ChunkLayout
     {
+        size_t endOfImageData;
+        int numAncillaryChunks = 0;
+    };
+
+    // Where the run of IDAT chunks ends, and how many ancillary chunks there are,
+    // counted no further than one past the limit. The walk reads only chunk
+    // headers, and stops at anything libpng will refuse anyway.
+    ChunkLayout findChunkLayout (const png_byte* data, size_t size)
+    {
+        ChunkLayout layout { size };
         bool inImageData = false;
 
         for (size_t position = 8; position <= size && size - position >= 12;)
         {
-            const auto isImageData = std::memcmp (data + position + 4, "IDAT", 4) == 0;
+            const auto* type = data + position + 4;
+            const auto isImageData = std::memcmp (type, "IDAT", 4) == 0;
 
             if (inImageData && ! isImageData)
-                return position;
+                layout.endOfImageData = juce::jmin (layout.endOfImageData, position);
 
             inImageData = isImageData;
+
+            // The case of a chunk type's first letter tells whether a decoder may pass it over.
+            if ((type[0] & 0x20) != 0 && ++layout.numAncillaryChunks > PngSkinDecoder::maxAncillaryChunks)
+                break;
+
             const auto length = (size_t) png_get_uint_32 (data + position);
 
             if (length > size - position - 12)
@@ -32,7 +46,7 @@ namespace
             position += 12 + length;
         }
 
-        return size;
+        return layout;
     }
 
     struct Source
@@ -40,13 +54,13 @@ namespace
         Source (const juce::MemoryBlock& bytes)
             : data (static_cast<const png_byte*> (bytes.getData())),
               size (bytes.getSize()),
-              endOfImageData (findEndOfImageData (data, size))
+              layout (findChunkLayout (data, size))
         {
         }
 
         const png_byte* data;
         size_t size, position = 0;
-        size_t endOfImageData;
+        ChunkLayout layout;
         png_uint_32 numRows = 0;
         size_t imageDataAfterLastRow = 0;
     };
@@ -67,9 +81,11 @@ namespace
         if (length > source.size - source.position)
             png_error (png, "cut short");
 
-        if (source.position < source.endOfImageData && hasDecodedEveryRow (png, source.numRows))
+        const auto endOfImageData = source.layout.endOfImageData;
+
+        if (source.position < endOfImageData && hasDecodedEveryRow (png, source.numRows))
         {
-            source.imageDataAfterLastRow += juce::jmin (length, source.endOfImageData - source.position);
+            source.imageDataAfterLastRow += juce::jmin (length, endOfImageData - source.position);
 
             if (source.imageDataAfterLastRow > PngSkinDecoder::maxImageDataAfterLastRow)
                 png_error (png, "image data past the last row");
@@ -221,7 +237,8 @@ juce::Image PngSkinDecoder::decode (const juce::MemoryBlock& bytes)
     Source source (bytes);
     Header header;
 
-    if (! readHeader (structs, source, header)
+    if (source.layout.numAncillaryChunks > maxAncillaryChunks
+         || ! readHeader (structs, source, header)
          || (juce::int64) header.width * (juce::int64) header.height > SkinImageDecoder::maxPixels)
         return {};
 

@@ -15,8 +15,9 @@
 */
 namespace PngSkinDecoder
 {
-    /** The picture, or a null image when the bytes do not decode completely or
-        the header declares more than SkinImageDecoder::maxPixels pixels.
+    /** The picture, or a null image when the bytes do not decode completely, the
+        header declares more than SkinImageDecoder::maxPixels pixels, or there are
+        more than maxAncillaryChunks chunks besides the picture's own.
     */
     juce::Image decode (const juce::MemoryBlock& bytes);
 
@@ -27,4 +28,12 @@ namespace PngSkinDecoder
         it damage.
     */
     constexpr size_t maxImageDataAfterLastRow = 4096;
+
+    /** The most ancillary chunks (text, colour profile, animation frames and the
+        like, and the transparency chunk) a file may have. libpng takes some 50 ns
+        over each, even to pass it over, and a file within the byte limit has room
+        for ten million empty ones; real files carry a handful, an animated PNG two
+        for each frame.
+    */
+    constexpr int maxAncillaryChunks = 1 << 16;
 }

@@ -4,6 +4,8 @@
 
 #include "ParduneSkinData.h"
 #include "editor/GifSkinDecoder.h"
+#include "editor/JpegSkinDecoder.h"
+#include "editor/PngSkinDecoder.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -120,6 +122,15 @@ namespace
     juce::MemoryBlock embeddedJpeg()
     {
         return makeJpeg (embeddedBytes (ParduneSkinData::faceplate_png, ParduneSkinData::faceplate_pngSize));
+    }
+
+    // The 17 x 241 pattern with numClearCodes clear codes in all; its encoder sends
+    // one before every second pixel, the rest go before the first.
+    juce::MemoryBlock makeGifWithClearCodes (int numClearCodes)
+    {
+        auto picture = makePatternGif (17, 241, 17, 241);
+        picture.frames.front().leadingClearCodes = numClearCodes - (17 * 241 + 1) / 2;
+        return makeGif (picture);
     }
 
     const SkinCase skinCases[] =
@@ -383,6 +394,65 @@ namespace
               ASSERT_TRUE (makeNamedPipe (skins.getChildFile ("faceplate.png")));
           },
           Faceplate::none, { E, E, E, S, S, S, S, L } },
+
+        //==============================================================================
+        // Each limit on what a file may hold beyond its pixels, met and passed.
+        { "a 17 x 241 GIF of as many clear codes as allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGifWithClearCodes (GifSkinDecoder::maxClearCodes));
+          },
+          Faceplate::embedded, { E, E, 17, S, S, S, S, L } },
+
+        { "a 17 x 241 GIF of one clear code more", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_postgain.png"), makeGifWithClearCodes (GifSkinDecoder::maxClearCodes + 1));
+          },
+          Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
+
+        { "a GIF of more data blocks than allowed", [] (const juce::File& skins)
+          {
+              const auto picture = makePatternGif (17, 241, 17, 241);
+              writeBytes (skins.getChildFile ("knob_postgain.png"), withOneByteCommentBlocks (makeGif (picture), picture, GifSkinDecoder::maxDataBlocks));
+          },
+          Faceplate::embedded, { E, E, 0, S, S, S, S, L } },
+
+        { "a 17 x 241 JPEG of as many scans as allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"), makeJpegOfRepeatedScans (17, 241, JpegSkinDecoder::maxScans));
+          },
+          Faceplate::embedded, { E, 17, E, S, S, S, S, L } },
+
+        { "a 17 x 241 JPEG of one scan more", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"), makeJpegOfRepeatedScans (17, 241, JpegSkinDecoder::maxScans + 1));
+          },
+          Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a 64 x 64 JPEG of noise, its scans within the bytes allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"), makeJpegOfRepeatedScans (64, 64, 4, true));
+          },
+          Faceplate::embedded, { E, 64, E, S, S, S, S, L } },
+
+        { "a 64 x 64 JPEG of noise, its scans sent over to more bytes than allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("knob_ceiling.png"), makeJpegOfRepeatedScans (64, 64, 40, true));
+          },
+          Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
+
+        { "a JPEG of more marker segments than allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a PNG of more ancillary chunks than allowed", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("switch_agc_on.png"),
+                          withEmptyTextChunks (embeddedBytes (ParduneSkinData::switch_agc_on_png, ParduneSkinData::switch_agc_on_pngSize),
+                                               PngSkinDecoder::maxAncillaryChunks + 1));
+          },
+          Faceplate::embedded, { E, E, E, 0, S, S, S, L } },
 
         // Text is passed over unread, so a picture carrying megabytes of it still shows,
         // without the text ever being inflated.

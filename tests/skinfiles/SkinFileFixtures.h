@@ -226,6 +226,16 @@ namespace SkinFileFixtures
         return chunks.toBytes();
     }
 
+    /** The PNG with numChunks empty text chunks before its image data. */
+    inline juce::MemoryBlock withEmptyTextChunks (const juce::MemoryBlock& png, int numChunks)
+    {
+        PngChunks chunks (png);
+        const auto imageData = std::find_if (chunks.chunks.begin(), chunks.chunks.end(),
+                                             [] (const PngChunks::Chunk& c) { return c.type == "IDAT"; });
+        chunks.chunks.insert (imageData, (size_t) numChunks, { "tEXt", {} });
+        return chunks.toBytes();
+    }
+
     /** The PNG's signature and header, then a text chunk that declares
         declaredLength bytes and holds three before the file ends.
     */
@@ -577,6 +587,22 @@ namespace SkinFileFixtures
         return picture;
     }
 
+    /** The GIF with a comment before its first frame, in numBlocks sub-blocks of one byte. */
+    inline juce::MemoryBlock withOneByteCommentBlocks (const juce::MemoryBlock& gif, const GifPicture& picture, int numBlocks)
+    {
+        const auto headerSize = 13 + 3 * ((size_t) 1 << gifPaletteBits (picture.palette.size()));
+        juce::MemoryOutputStream out;
+        out.write (gif.getData(), headerSize);
+        out.write ("!\xfe", 2);
+
+        for (int i = 0; i < numBlocks; ++i)
+            out.write ("\x01x", 2);
+
+        out.writeByte (0);
+        out.write (gif.begin() + headerSize, gif.getSize() - headerSize);
+        return out.getMemoryBlock();
+    }
+
     /** A GIF whose one frame's LZW data is made of these codes, each of the bits given:
         for data no encoder would write.
     */
@@ -631,7 +657,8 @@ namespace SkinFileFixtures
     */
     inline juce::MemoryBlock encodeJpeg (int width, int height, int numComponents,
                                          const std::function<void (int y, JSAMPLE* row)>& fillRow,
-                                         const std::vector<jpeg_scan_info>& scans = {})
+                                         const std::vector<jpeg_scan_info>& scans = {},
+                                         bool atFullQuality = false)
     {
         jpeg_compress_struct encoder {};
         jpeg_error_mgr errors {};
@@ -647,6 +674,15 @@ namespace SkinFileFixtures
         encoder.input_components = numComponents;
         encoder.in_color_space = numComponents == 1 ? JCS_GRAYSCALE : JCS_RGB;
         jpeg_set_defaults (&encoder);
+
+        // Quality 100 and colour at full resolution: the most data a picture makes.
+        if (atFullQuality)
+        {
+            jpeg_set_quality (&encoder, 100, TRUE);
+
+            for (int i = 0; i < numComponents; ++i)
+                encoder.comp_info[i].h_samp_factor = encoder.comp_info[i].v_samp_factor = 1;
+        }
 
         if (scans.empty())
         {
@@ -696,13 +732,30 @@ namespace SkinFileFixtures
         });
     }
 
-    /** A flat grey progressive JPEG whose one scan of every AC coefficient is sent
-        numScans - 1 times over: libjpeg accepts the repeats without a warning, and
-        each costs a pass over the whole picture.
-    */
-    inline juce::MemoryBlock makeJpegOfRepeatedScans (int width, int height, int numScans)
+    /** Samples that the compression finds nothing in, the same at every call. */
+    inline std::function<void (int y, JSAMPLE* row)> noiseRows (int numSamplesPerRow)
     {
-        const auto jpeg = encodeJpeg (width, height, 1, [width] (int, JSAMPLE* row) { std::fill (row, row + width, (JSAMPLE) 128); },
+        return [numSamplesPerRow] (int y, JSAMPLE* row)
+        {
+            auto state = (juce::uint32) y * 2654435761u + 1;
+
+            for (int i = 0; i < numSamplesPerRow; ++i)
+            {
+                state = state * 1664525u + 1013904223u;
+                row[i] = (JSAMPLE) (state >> 24);
+            }
+        };
+    }
+
+    /** A grey progressive JPEG whose one scan of every AC coefficient is sent
+        numScans - 1 times over: libjpeg accepts the repeats without a warning, and
+        each costs a pass over the whole picture. Flat grey makes each scan a few
+        bytes; noise makes each as large as a scan can be.
+    */
+    inline juce::MemoryBlock makeJpegOfRepeatedScans (int width, int height, int numScans, bool ofNoise = false)
+    {
+        const auto flat = [width] (int, JSAMPLE* row) { std::fill (row, row + width, (JSAMPLE) 128); };
+        const auto jpeg = encodeJpeg (width, height, 1, ofNoise ? noiseRows (width) : flat,
                                       { { 1, { 0 }, 0, 0, 0, 0 }, { 1, { 0 }, 1, 63, 0, 0 } });
 
         // The last scan, from its marker to the end-of-image marker.
@@ -719,6 +772,19 @@ namespace SkinFileFixtures
             out.write (bytes + lastScan, jpeg.getSize() - 2 - lastScan);
 
         out.write (bytes + jpeg.getSize() - 2, 2);
+        return out.getMemoryBlock();
+    }
+
+    /** The JPEG with numComments empty comments after its start marker. */
+    inline juce::MemoryBlock withEmptyComments (const juce::MemoryBlock& jpeg, int numComments)
+    {
+        juce::MemoryOutputStream out;
+        out.write (jpeg.getData(), 2);
+
+        for (int i = 0; i < numComments; ++i)
+            out.write ("\xff\xfe\x00\x02", 4);
+
+        out.write (jpeg.begin() + 2, jpeg.getSize() - 2);
         return out.getMemoryBlock();
     }
 
