@@ -342,7 +342,7 @@ namespace SkinFileFixtures
         if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
         {
             const png_color palette[] = { { 200, 30, 10 }, { 10, 200, 30 }, { 30, 10, 200 }, { 250, 250, 250 } };
-            png_set_PLTE (png, info, palette, 4);
+            png_set_PLTE (png, info, palette, juce::jmin (4, 1 << layout.bitDepth));
 
             if (layout.withTransparentIndex)
             {
