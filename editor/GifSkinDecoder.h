@@ -24,9 +24,11 @@ namespace GifSkinDecoder
     juce::Image decode (const juce::MemoryBlock& bytes);
 
     /** The most clear codes a frame's data may hold. giflib empties its whole
-        code table for each, a thousand times the work of a pixel, so a few bytes
-        of nothing else would stall it; encoders that never compress send one
-        every 2 to 254 pixels, LZW encoders one every 4000 or so codes.
+        table of 4096 codes for each, some 0.5 us, so the three bits of one cost
+        as much as thirty pixels, and a file of little else would stall the
+        editor for minutes. Encoders that never compress send one every 2 to 254
+        pixels, LZW encoders one every 4000 or so codes; at the limit they take a
+        quarter of a second.
     */
     constexpr int maxClearCodes = 1 << 19;
 

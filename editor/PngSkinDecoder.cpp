@@ -51,7 +51,7 @@ namespace
 
     struct Source
     {
-        Source (const juce::MemoryBlock& bytes)
+        explicit Source (const juce::MemoryBlock& bytes)
             : data (static_cast<const png_byte*> (bytes.getData())),
               size (bytes.getSize()),
               layout (findChunkLayout (data, size))
@@ -203,8 +203,9 @@ namespace
 
         // From here on libpng's benign errors are about the image data (a bad zlib
         // checksum, data left over, palette indices out of range) and mean damage.
-        // Before, they are complaints about colour profiles and the like, which JUCE
-        // ignores and which leave the pixels alone.
+        // Before, they are complaints about the chunks around the picture (one
+        // longer than libpng likes, say), which JUCE ignores and which leave the
+        // pixels alone.
         png_set_benign_errors (png, 0);
 
         const auto rowBytes = (size_t) header.width * 4;
