@@ -142,6 +142,7 @@ namespace
         { "hostile/png_1GiB_of_data_after_the_last_row", ofBytes ([] { return withDataAfterLastRow (embeddedSwitch(), (size_t) 1 << 30); }) },
         { "hostile/png_128MiB_of_one_byte_image_data_chunks", ofBytes ([] { return withOneByteImageDataChunks (embeddedSwitch()); }) },
         { "hostile/png_128MiB_of_empty_text_chunks", ofBytes ([] { return withEmptyTextChunks (embeddedSwitch(), (int) (floodBytes / 12)); }) },
+        { "hostile/jpeg_2896x2896_of_4000_scans", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 4000); }) },
         { "hostile/jpeg_2896x2896_of_10000_scans", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 10000); }) },
         { "hostile/jpeg_2896x2896_of_noise_scans_sent_30_times", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 31, true); }) },
         { "hostile/jpeg_128MiB_of_empty_comments", ofBytes ([] { return withEmptyComments (makeJpeg (embeddedSwitch()), (int) (floodBytes / 4)); }) },
