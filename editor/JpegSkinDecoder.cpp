@@ -125,6 +125,13 @@ namespace
             if (marker == endOfImage || ++numSegments > JpegSkinDecoder::maxMarkerSegments)
                 break;
 
+            // Restart markers, a start of image and the temporary marker have no length.
+            if ((marker >= 0xd0 && marker <= 0xd8) || marker == 0x01)
+            {
+                position += 2;
+                continue;
+            }
+
             position += 2 + (((size_t) data[position + 2] << 8) | data[position + 3]);
 
             if (marker == startOfScan)

@@ -446,6 +446,20 @@ namespace
           },
           Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
 
+        // A restart marker has no length: read as if it had, the one here would pass over the comments.
+        { "a JPEG of more marker segments than allowed, behind a restart marker", [] (const juce::File& skins)
+          {
+              auto jpeg = withEmptyComments (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1);
+              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (jpeg, 1, { "\xff\xd0\xff\xff", 4 }));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
+
+        { "a JPEG of a few restart markers before its header", [] (const juce::File& skins)
+          {
+              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (embeddedJpeg(), 3, { "\xff\xd0", 2 }));
+          },
+          Faceplate::embedded, { E, E, E, S, S, S, S, 150 } },
+
         { "a PNG of more ancillary chunks than allowed", [] (const juce::File& skins)
           {
               writeBytes (skins.getChildFile ("switch_agc_on.png"),

@@ -775,14 +775,17 @@ namespace SkinFileFixtures
         return out.getMemoryBlock();
     }
 
-    /** The JPEG with numComments empty comments after its start marker. */
-    inline juce::MemoryBlock withEmptyComments (const juce::MemoryBlock& jpeg, int numComments)
+    /** The JPEG with numMarkers of this marker after its start marker: an empty
+        comment by default, or any other segment or marker.
+    */
+    inline juce::MemoryBlock withEmptyComments (const juce::MemoryBlock& jpeg, int numMarkers,
+                                                const juce::MemoryBlock& marker = { "\xff\xfe\x00\x02", 4 })
     {
         juce::MemoryOutputStream out;
         out.write (jpeg.getData(), 2);
 
-        for (int i = 0; i < numComments; ++i)
-            out.write ("\xff\xfe\x00\x02", 4);
+        for (int i = 0; i < numMarkers; ++i)
+            out.write (marker.getData(), marker.getSize());
 
         out.write (jpeg.begin() + 2, jpeg.getSize() - 2);
         return out.getMemoryBlock();
