@@ -55,18 +55,6 @@ namespace
     // As much of one thing as a file within the byte limit has room for.
     constexpr size_t floodBytes = (size_t) SkinImageFile::maxBytes - (1 << 20);
 
-    juce::MemoryBlock jpegWithRepeatedSegment (const juce::MemoryBlock& jpeg, const juce::MemoryBlock& segment)
-    {
-        juce::MemoryOutputStream out;
-        out.write (jpeg.getData(), 2);
-
-        for (size_t i = 0; i < floodBytes / segment.getSize(); ++i)
-            out.write (segment.getData(), segment.getSize());
-
-        out.write (jpeg.begin() + 2, jpeg.getSize() - 2);
-        return out.getMemoryBlock();
-    }
-
     juce::MemoryBlock withOneByteImageDataChunks (const juce::MemoryBlock& png)
     {
         PngChunks chunks (png);
@@ -126,11 +114,11 @@ namespace
         { "valid/png_250_text_chunks_of_8MB",            ofBytes ([] { return withCompressedText (embeddedSwitch(), 250, 8 << 20); }) },
 
         // Files made to crash, stall or swell a decoder.
-        { "hostile/gif_code_size_20",          ofBytes ([] { return makeGifOfCodes (16, 16, 20, { { 1 << 20, 21 }, { 0, 21 }, { (1 << 20) + 1, 21 } }); }) },
-        { "hostile/gif_code_size_12",          ofBytes ([] { return makeGifOfCodes (16, 16, 12, { { 1 << 12, 13 }, { 4000, 13 }, { (1 << 12) + 1, 13 } }); }) },
+        { "hostile/gif_code_size_20",          ofBytes ([] { return makeGifOfCodeSize (20); }) },
+        { "hostile/gif_code_size_12",          ofBytes ([] { return makeGifOfCodeSize (12); }) },
         { "hostile/gif_frame_0x1",             ofBytes ([] { return makeGif (makePatternGif (16, 16, 0, 1)); }) },
-        { "hostile/gif_codes_in_a_cycle",      ofBytes ([] { return makeGifOfCodes (16, 16, 3, { { 8, 4 }, { 0, 4 }, { 0, 4 }, { 13, 4 }, { 12, 4 }, { 0, 4 }, { 12, 4 }, { 9, 4 } }); }) },
-        { "hostile/gif_data_ends_early",       ofBytes ([] { return makeGifOfCodes (16, 16, 2, { { 4, 3 }, { 0, 3 }, { 1, 3 }, { 2, 3 } }); }) },
+        { "hostile/gif_codes_in_a_cycle",      ofBytes ([] { return makeGifOfCodesInACycle(); }) },
+        { "hostile/gif_data_ends_early",       ofBytes ([] { return makeGifWhoseDataEndsEarly(); }) },
         { "hostile/gif_128MiB_of_clear_codes", ofBytes ([] { return gifOfClearCodes(); }) },
         { "hostile/gif_128MiB_of_one_byte_comment_blocks", ofBytes ([]
           {
@@ -145,16 +133,16 @@ namespace
         { "hostile/jpeg_2896x2896_of_4000_scans", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 4000); }) },
         { "hostile/jpeg_2896x2896_of_10000_scans", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 10000); }) },
         { "hostile/jpeg_2896x2896_of_noise_scans_sent_30_times", ofBytes ([] { return makeJpegOfRepeatedScans (2896, 2896, 31, true); }) },
-        { "hostile/jpeg_128MiB_of_empty_comments", ofBytes ([] { return withEmptyComments (makeJpeg (embeddedSwitch()), (int) (floodBytes / 4)); }) },
+        { "hostile/jpeg_128MiB_of_empty_comments", ofBytes ([] { return withRepeatedMarker (makeJpeg (embeddedSwitch()), (int) (floodBytes / 4)); }) },
         { "hostile/jpeg_128MiB_of_empty_huffman_tables", ofBytes ([]
           {
               juce::MemoryBlock table ("\xff\xc4\x00\x13\x00", 5);
               table.append (juce::MemoryBlock (16, true).getData(), 16);
-              return jpegWithRepeatedSegment (makeJpeg (embeddedSwitch()), table);
+              return withRepeatedMarker (makeJpeg (embeddedSwitch()), (int) (floodBytes / table.getSize()), table);
           }) },
         { "hostile/jpeg_128MiB_of_restart_intervals", ofBytes ([]
           {
-              return jpegWithRepeatedSegment (makeJpeg (embeddedSwitch()), juce::MemoryBlock ("\xff\xdd\x00\x04\x00\x00", 6));
+              return withRepeatedMarker (makeJpeg (embeddedSwitch()), (int) (floodBytes / 6), { "\xff\xdd\x00\x04\x00\x00", 6 });
           }) },
         { "hostile/named_pipe", [] (const juce::File& f) { makeNamedPipe (f); } },
     };

@@ -323,13 +323,13 @@ namespace
         // image stays as it was.
         { "a GIF of LZW code size 20 named knob.png", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("knob.png"), makeGifOfCodes (16, 16, 20, { { 1 << 20, 21 }, { 0, 21 }, { (1 << 20) + 1, 21 } }));
+              writeBytes (skins.getChildFile ("knob.png"), makeGifOfCodeSize (20));
           },
           Faceplate::embedded, { 0, 0, 0, S, S, S, S, L } },
 
         { "a GIF of LZW code size 12", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("switch_cut_off.png"), makeGifOfCodes (16, 16, 12, { { 1 << 12, 13 }, { 4000, 13 }, { (1 << 12) + 1, 13 } }));
+              writeBytes (skins.getChildFile ("switch_cut_off.png"), makeGifOfCodeSize (12));
           },
           Faceplate::embedded, { E, E, E, S, S, S, 0, L } },
 
@@ -339,19 +339,15 @@ namespace
           },
           Faceplate::embedded, { E, E, E, 0, S, S, S, L } },
 
-        // After a clear code and two pixels, code 13 names the entry after next: each
-        // entry made from then on takes the code before as its prefix, so 12 and 13
-        // become each other's prefixes, and 12 leads round them for ever.
         { "a 16 x 16 GIF whose LZW codes 12 and 13 refer to each other", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("knob_ceiling.png"),
-                          makeGifOfCodes (16, 16, 3, { { 8, 4 }, { 0, 4 }, { 0, 4 }, { 13, 4 }, { 12, 4 }, { 0, 4 }, { 12, 4 }, { 9, 4 } }));
+              writeBytes (skins.getChildFile ("knob_ceiling.png"), makeGifOfCodesInACycle());
           },
           Faceplate::embedded, { E, 0, E, S, S, S, S, L } },
 
         { "a 16 x 16 GIF whose LZW data ends after three pixels", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("clipping_led.png"), makeGifOfCodes (16, 16, 2, { { 4, 3 }, { 0, 3 }, { 1, 3 }, { 2, 3 } }));
+              writeBytes (skins.getChildFile ("clipping_led.png"), makeGifWhoseDataEndsEarly());
           },
           Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
 
@@ -442,21 +438,21 @@ namespace
 
         { "a JPEG of more marker segments than allowed", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1));
+              writeBytes (skins.getChildFile ("clipping_led.png"), withRepeatedMarker (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1));
           },
           Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
 
         // A restart marker has no length: read as if it had, the one here would pass over the comments.
         { "a JPEG of more marker segments than allowed, behind a restart marker", [] (const juce::File& skins)
           {
-              auto jpeg = withEmptyComments (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1);
-              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (jpeg, 1, { "\xff\xd0\xff\xff", 4 }));
+              auto jpeg = withRepeatedMarker (embeddedJpeg(), JpegSkinDecoder::maxMarkerSegments + 1);
+              writeBytes (skins.getChildFile ("clipping_led.png"), withRepeatedMarker (jpeg, 1, { "\xff\xd0\xff\xff", 4 }));
           },
           Faceplate::embedded, { E, E, E, S, S, S, S, 0 } },
 
         { "a JPEG of a few restart markers before its header", [] (const juce::File& skins)
           {
-              writeBytes (skins.getChildFile ("clipping_led.png"), withEmptyComments (embeddedJpeg(), 3, { "\xff\xd0", 2 }));
+              writeBytes (skins.getChildFile ("clipping_led.png"), withRepeatedMarker (embeddedJpeg(), 3, { "\xff\xd0", 2 }));
           },
           Faceplate::embedded, { E, E, E, S, S, S, S, 150 } },
 

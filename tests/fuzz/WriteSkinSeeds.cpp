@@ -141,7 +141,7 @@ int main (int argc, char** argv)
         { "jpeg-baseline",            makeJpeg (switchPng) },
         { "jpeg-progressive",         makeProgressiveJpeg (switchPng) },
         { "jpeg-grey-repeated-scans", makeJpegOfRepeatedScans (41, 41, 5, true) },
-        { "jpeg-comments",            withEmptyComments (makeJpeg (switchPng), 3) },
+        { "jpeg-comments",            withRepeatedMarker (makeJpeg (switchPng), 3) },
         { "gif",                      makeGif (gif) },
         { "gif-animated",             makeGif (withChange (gif, [] (GifPicture& p)
                                                 {
@@ -164,9 +164,10 @@ int main (int argc, char** argv)
                                                                                  juce::Colours::black, juce::Colours::grey, juce::Colours::orange, juce::Colours::teal };
                                                 })) },
         { "gif-comment",              withOneByteCommentBlocks (makeGif (gif), gif, 20) },
-        { "gif-code-size-20",         makeGifOfCodes (16, 16, 20, { { 1 << 20, 21 }, { 0, 21 }, { (1 << 20) + 1, 21 } }) },
-        { "gif-codes-in-a-cycle",     makeGifOfCodes (16, 16, 3, { { 8, 4 }, { 0, 4 }, { 0, 4 }, { 13, 4 }, { 12, 4 }, { 0, 4 }, { 12, 4 }, { 9, 4 } }) },
+        { "gif-code-size-20",         makeGifOfCodeSize (20) },
+        { "gif-codes-in-a-cycle",     makeGifOfCodesInACycle() },
         { "gif-frame-0x1",            makeGif (makePatternGif (16, 16, 0, 1)) },
+        { "gif-data-ends-early",      makeGifWhoseDataEndsEarly() },
     };
 
     scratch.deleteFile();

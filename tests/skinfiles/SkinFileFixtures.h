@@ -125,10 +125,10 @@ namespace SkinFileFixtures
             chunks = rebuilt;
         }
 
-        void insertBeforeImageData (const Chunk& chunk)
+        void insertBeforeImageData (const Chunk& chunk, size_t count = 1)
         {
             const auto imageData = std::find_if (chunks.begin(), chunks.end(), [] (const Chunk& c) { return c.type == "IDAT"; });
-            chunks.insert (imageData, chunk);
+            chunks.insert (imageData, count, chunk);
         }
 
         static juce::MemoryBlock compressImageData (const juce::MemoryBlock& raw)
@@ -219,10 +219,7 @@ namespace SkinFileFixtures
         chunk.append (compressed.getData(), compressed.getSize());
 
         PngChunks chunks (png);
-
-        for (int i = 0; i < numChunks; ++i)
-            chunks.insertBeforeImageData ({ "zTXt", chunk });
-
+        chunks.insertBeforeImageData ({ "zTXt", chunk }, (size_t) numChunks);
         return chunks.toBytes();
     }
 
@@ -230,9 +227,7 @@ namespace SkinFileFixtures
     inline juce::MemoryBlock withEmptyTextChunks (const juce::MemoryBlock& png, int numChunks)
     {
         PngChunks chunks (png);
-        const auto imageData = std::find_if (chunks.chunks.begin(), chunks.chunks.end(),
-                                             [] (const PngChunks::Chunk& c) { return c.type == "IDAT"; });
-        chunks.chunks.insert (imageData, (size_t) numChunks, { "tEXt", {} });
+        chunks.insertBeforeImageData ({ "tEXt", {} }, (size_t) numChunks);
         return chunks.toBytes();
     }
 
@@ -636,6 +631,30 @@ namespace SkinFileFixtures
         return out.getMemoryBlock();
     }
 
+    /** GIFs that JUCE's own decoder writes past its buffers for, with headers a
+        decoder may take as they are.
+    */
+    inline juce::MemoryBlock makeGifOfCodeSize (int codeSize)
+    {
+        const auto clearCode = 1 << codeSize, codeBits = codeSize + 1;
+        return makeGifOfCodes (16, 16, codeSize, { { clearCode, codeBits }, { clearCode - 96, codeBits }, { clearCode + 1, codeBits } });
+    }
+
+    /** After a clear code and two pixels, code 13 names the entry after next: each
+        entry made from then on takes the code before as its prefix, so 12 and 13
+        become each other's prefixes, and 12 leads round them for ever.
+    */
+    inline juce::MemoryBlock makeGifOfCodesInACycle()
+    {
+        return makeGifOfCodes (16, 16, 3, { { 8, 4 }, { 0, 4 }, { 0, 4 }, { 13, 4 }, { 12, 4 }, { 0, 4 }, { 12, 4 }, { 9, 4 } });
+    }
+
+    /** A 16 x 16 frame whose data ends after three pixels. */
+    inline juce::MemoryBlock makeGifWhoseDataEndsEarly()
+    {
+        return makeGifOfCodes (16, 16, 2, { { 4, 3 }, { 0, 3 }, { 1, 3 }, { 2, 3 } });
+    }
+
     inline juce::MemoryBlock makeJpeg (const juce::MemoryBlock& png)
     {
         juce::MemoryOutputStream out;
@@ -778,8 +797,8 @@ namespace SkinFileFixtures
     /** The JPEG with numMarkers of this marker after its start marker: an empty
         comment by default, or any other segment or marker.
     */
-    inline juce::MemoryBlock withEmptyComments (const juce::MemoryBlock& jpeg, int numMarkers,
-                                                const juce::MemoryBlock& marker = { "\xff\xfe\x00\x02", 4 })
+    inline juce::MemoryBlock withRepeatedMarker (const juce::MemoryBlock& jpeg, int numMarkers,
+                                                 const juce::MemoryBlock& marker = { "\xff\xfe\x00\x02", 4 })
     {
         juce::MemoryOutputStream out;
         out.write (jpeg.getData(), 2);
