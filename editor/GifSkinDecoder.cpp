@@ -185,7 +185,6 @@ namespace
             return {};
 
         const auto transparentIndex = settings.transparentIndex;
-
         const auto hasTransparency = transparentIndex >= 0;
         juce::Image image (hasTransparency ? juce::Image::ARGB : juce::Image::RGB, frame.Width, frame.Height, hasTransparency);
         image.getProperties()->set ("originalImageHadAlpha", hasTransparency);
@@ -207,10 +206,12 @@ namespace
                     return {};
 
                 const auto& colour = palette->Colors[index];
-                const auto isClear = index == transparentIndex;
 
-                SkinImageDecoder::storePixel (destination, hasAlpha, isClear ? 0 : 0xff,
-                                              isClear ? 0 : colour.Red, isClear ? 0 : colour.Green, isClear ? 0 : colour.Blue);
+                if (index == transparentIndex)
+                    SkinImageDecoder::storePixel (destination, hasAlpha, 0, 0, 0, 0);
+                else
+                    SkinImageDecoder::storePixel (destination, hasAlpha, 0xff, colour.Red, colour.Green, colour.Blue);
+
                 destination += pixels.pixelStride;
             }
         }

@@ -33,7 +33,7 @@ namespace JpegSkinDecoder
         first scan on. libjpeg's progressive JPEG of noise at quality 100, the most
         a picture needs, holds 2.9 bytes a pixel; a file may send the same scans
         again and again, each decoded anew at some 20 ns a byte, and this keeps
-        any file at the pixel limit to about half a second. A picture of one scan
+        any file at the pixel limit to about 0.5 to 0.7 s. A picture of one scan
         cannot repeat it.
     */
     constexpr int maxScanBytesPerPixel = 3;

@@ -29,8 +29,8 @@ namespace SkinImageDecoder
 
         2^23 pixels (32 MiB as ARGB) is 7 times the largest embedded image, the
         70 x 16870 knob strip, so that strip drawn at 2.6 times its scale still
-        fits, and over 100 times the 150 x 525 panel; a picture at the limit
-        decodes in about a third of a second.
+        fits, and over 100 times the 150 x 525 panel; the costliest picture at
+        the limit, a progressive JPEG of noise, decodes in about 0.6 s.
     */
     constexpr juce::int64 maxPixels = (juce::int64) 1 << 23;
 
